@@ -382,7 +382,7 @@ public:
         xml.setNamespaceProcessing(false); // undeclared prefixes (as xsi: often is) are no error
     }
 
-    bool read(QList<gpx_track>& tracks, const QString& path);
+    bool read(QList<gpx_track>& tracks, const QString& path, std::optional<gpx_parser::break_off>& broken);
     // Where and why reading stopped.
     std::string stop_text() const;
 
@@ -436,6 +436,7 @@ private:
     QByteArray messages;
     qint64 empty_tracks = 0;
     qint64 unknown_nodes = 0;
+    QDateTime last_time; // of the last point read whole
 };
 
 // The next token; feeds the reader a block whenever it runs out of data.
@@ -653,6 +654,7 @@ bool gpx_stream::read_point(gpx_point& point)
                 return false;
             }
         } else if (token == QXmlStreamReader::EndElement) {
+            last_time = point.time;
             return true;
         } else if (token == QXmlStreamReader::Invalid) {
             return false;
@@ -741,7 +743,7 @@ void gpx_stream::say(const QString& message)
 // Reads the file into tracks. False when it is not well-formed and was read
 // without mending: then tracks is empty and nothing was said yet. Otherwise
 // a file cut short keeps what was read before, and says where it stopped.
-bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path)
+bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path, std::optional<gpx_parser::break_off>& broken)
 {
     QXmlStreamReader::TokenType token;
     do
@@ -819,9 +821,12 @@ bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path)
                 .arg(empty_tracks - empty_track_limit)
                 .arg(path));
     std::cout.write(messages.constData(), messages.size()) << std::flush;
-    if (token == QXmlStreamReader::Invalid)
+    if (token == QXmlStreamReader::Invalid) {
         std::cout << "GPX file read only up to " << stop_text() << ", the points before are kept: "
                   << path.toLocal8Bit().constData() << std::endl;
+        if (!tracks.isEmpty())
+            broken = gpx_parser::break_off{xml.lineNumber(), last_time};
+    }
     return true;
 }
 
@@ -844,13 +849,13 @@ gpx_parser::gpx_parser(QString path, QObject* parent, const progress_function& p
         return;
     {
         gpx_stream strict(file, progress, false);
-        if (strict.read(tracks, path))
+        if (strict.read(tracks, path, broken))
             return;
         std::cout << "GPX file not well-formed at " << strict.stop_text()
                   << ", read again with its slips mended: " << path.toLocal8Bit().constData() << std::endl;
     }
     if (file.seek(0))
-        gpx_stream(file, progress, true).read(tracks, path);
+        gpx_stream(file, progress, true).read(tracks, path, broken);
 }
 
 gpx_parser::~gpx_parser() = default;

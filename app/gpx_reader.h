@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct gpx_point {
     QString lat;    // "lat" attribute text as in the file, empty when missing
@@ -47,6 +48,15 @@ public:
     ~gpx_parser() override;
 
     QList<gpx_track> tracks;
+
+    // Where a file that breaks off (damaged, or cut short by a copy or a
+    // dead battery) was read up to; its points before are in `tracks`.
+    struct break_off {
+        qint64 line = 0;     // the line where reading stopped
+        QDateTime last_time; // of the last point kept; invalid without one
+    };
+    // Set only when the file breaks off after points were kept.
+    std::optional<break_off> broken;
 
     // Reads an ISO 8601 time as GPX means it: blanks around it are ignored
     // and a time without zone is UTC.
