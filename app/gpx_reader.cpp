@@ -404,7 +404,7 @@ private:
     bool is(QLatin1String local) const;
     bool skip();
     bool read_text(QString& text);
-    bool restored(QString& text) const;
+    void restore_ampersands(QString& text) const;
     bool read_point(gpx_point& point);
     bool read_segment(QList<gpx_point>& points);
     bool read_track(int number, QList<gpx_track>& tracks);
@@ -644,17 +644,16 @@ bool gpx_stream::read_text(QString& text)
         if (token == QXmlStreamReader::Characters && (xml.isCDATA() || !is_blank(xml.text())))
             text += xml.text().left(text_limit - text.size());
         else if (token == QXmlStreamReader::EndElement && depth < own)
-            return restored(text);
+            return true;
     }
 }
 
 // A text read from mended text, with its bare ampersands back (see
-// xml_mender::ampersand); true.
-bool gpx_stream::restored(QString& text) const
+// xml_mender::ampersand). A time that held one reads as none either way.
+void gpx_stream::restore_ampersands(QString& text) const
 {
     if (mender)
         xml_mender::restore(text);
-    return true;
 }
 
 // A point from the current element: its "lat" and "lon" attributes and the
@@ -664,8 +663,8 @@ bool gpx_stream::read_point(gpx_point& point)
     const QXmlStreamAttributes attributes = xml.attributes();
     point.lat = attributes.value(QLatin1String("lat")).toString();
     point.lon = attributes.value(QLatin1String("lon")).toString();
-    restored(point.lat);
-    restored(point.lon);
+    restore_ampersands(point.lat);
+    restore_ampersands(point.lon);
     bool timed = false;
     for (;;) {
         const QXmlStreamReader::TokenType token = next();
@@ -743,6 +742,7 @@ bool gpx_stream::read_track(int number, QList<gpx_track>& tracks)
         return ok;
     if (!named)
         track.name = QStringLiteral("Track %1").arg(number);
+    restore_ampersands(track.name);
     say(QStringLiteral("Track is named ") + track.name);
     tracks.append(track);
     return ok;
