@@ -26,9 +26,9 @@ public:
 
     // What a bare ampersand is written as: the noncharacter U+FDD0, which the
     // XML reader takes as it takes any letter, where "&amp;" would cost it
-    // five characters and a reference (ten letters' time); one in the file
-    // becomes a replacement character. A text read from the mended text
-    // gets its ampersands back with restore().
+    // five characters and the parse of a reference, many times a letter's
+    // time; one in the file becomes a replacement character. A text read
+    // from the mended text gets its ampersands back with restore().
     static constexpr ushort ampersand = 0xFDD0;
     static void restore(QString& text);
 
