@@ -434,8 +434,6 @@ QList<lenient_file> lenient_files()
         {"long_comment_many_comments.gpx",
          long_track_with(1, "<!--" + QByteArray(16400, 'c') + "-->\n", "").replace("</gpx>", comments),
          "[Long log] " + long_track_points(1).join("; "), ""},
-        // A quote left open ends its tag before the next '<': the points on
-        // either side are not joined into one.
         // Each bare '&' counts as the byte it is in the file, and the XML
         // declaration is read to its end.
         {"long_declaration.gpx",
@@ -444,6 +442,8 @@ QList<lenient_file> lenient_files()
         {"dense_ampersands.gpx",
          two_points(declaration, "Fish & Chips", "d").replace("</gpx>", QByteArray(27000000, '&') + "</gpx>"),
          QString("[Fish & Chips]") + both_points, ""},
+        // A quote left open ends its tag before the next '<': the points on
+        // either side are not joined into one.
         {"mismatched_quotes.gpx",
          "<gpx><trk><name>Quotes</name><trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2023-05-01T10:00:00Z</time></trkpt>\n"
          "<trkpt lat='1.5' lon='2.5\"><time>2020-01-01T00:00:00Z</time></trkpt>\n"
