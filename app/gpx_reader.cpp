@@ -75,11 +75,13 @@ const QRegularExpression& version_declaration()
 
 bool has_utf8_mark(const QByteArray& text) { return text.startsWith("\xEF\xBB\xBF"); }
 
-// The start of a file's text with its XML declaration (after a UTF-8
-// byte-order mark), as Latin-1 text for the declaration's patterns.
+// The start of a file's text up to the end of its XML declaration (after a
+// UTF-8 byte-order mark), as Latin-1 text for the declaration's patterns.
 QString declaration_head(const QByteArray& text)
 {
-    const QByteArray head = text.mid(has_utf8_mark(text) ? 3 : 0, 256);
+    const int start = has_utf8_mark(text) ? 3 : 0;
+    const int end = text.indexOf('>', start);
+    const QByteArray head = text.mid(start, end < 0 ? -1 : end + 1 - start);
     return QString::fromLatin1(head.constData(), head.size());
 }
 
@@ -402,6 +404,7 @@ private:
     bool is(QLatin1String local) const;
     bool skip();
     bool read_text(QString& text);
+    void restore_ampersands(QString& text) const;
     bool read_point(gpx_point& point);
     bool read_segment(QList<gpx_point>& points);
     bool read_track(int number, QList<gpx_track>& tracks);
@@ -424,7 +427,11 @@ private:
     bool file_done = false;
     qint64 bytes_read = 0;
     QByteArray unfed;           // scanned text the reader has not been given yet
-    qint64 fed_since_token = 0; // text the reader took since it last gave a token
+    qint64 unfed_file_bytes = 0; // the bytes of the file it was made of
+    // The bytes of the file behind the text the reader took since it last
+    // gave a token: mending makes more text of a bare '&', decoding of a
+    // Latin-1 letter.
+    qint64 fed_since_token = 0;
     markup_scanner markup;
     // The XML reader judges the order of its tokens only until it first
     // runs out of data, which it does at once when fed in blocks: the
@@ -498,8 +505,7 @@ QXmlStreamReader::TokenType gpx_stream::next()
 }
 
 // Hands the reader the next part of the file; false at its end. The reader
-// never holds more than token_limit bytes since its last token, also of a
-// block that mending made longer.
+// never holds more than token_limit bytes of the file since its last token.
 bool gpx_stream::feed()
 {
     if (fed_since_token > token_limit) {
@@ -511,13 +517,18 @@ bool gpx_stream::feed()
             return false;
     const qint64 room = token_limit + 1 - fed_since_token;
     QByteArray part;
-    if (unfed.size() <= room) {
+    if (unfed_file_bytes <= room) {
         part.swap(unfed);
+        fed_since_token += unfed_file_bytes;
+        unfed_file_bytes = 0;
     } else {
-        part = unfed.left(int(room));
-        unfed.remove(0, int(room));
+        // As much of the text as stands for room bytes of the file.
+        const int size = int(qMax<qint64>(1, unfed.size() * room / unfed_file_bytes));
+        part = unfed.left(size);
+        unfed.remove(0, size);
+        fed_since_token += room;
+        unfed_file_bytes -= room;
     }
-    fed_since_token += part.size();
     xml.addData(part);
     return true;
 }
@@ -543,6 +554,9 @@ bool gpx_stream::read_block()
     const bool first = !started;
     if (first) {
         started = true;
+        // The XML declaration whole, as far as an instruction is passed on.
+        if (!block.contains('>'))
+            block += file.read(long_item_kept - block.size());
         if (QTextCodec* const codec = codec_for(block, rename_encoding)) {
             decoder.reset(codec->makeDecoder());
             const int mib = codec->mibEnum();
@@ -586,6 +600,7 @@ bool gpx_stream::read_block()
     if (progress)
         progress(bytes_read, file.size());
     unfed = markup.scan(utf8, at_end);
+    unfed_file_bytes = block.size();
     refused = markup.hostile();
     return !refused && !(at_end && unfed.isEmpty());
 }
@@ -633,6 +648,14 @@ bool gpx_stream::read_text(QString& text)
     }
 }
 
+// A text read from mended text, with its bare ampersands back (see
+// xml_mender::ampersand). A time that held one reads as none either way.
+void gpx_stream::restore_ampersands(QString& text) const
+{
+    if (mender)
+        xml_mender::restore(text);
+}
+
 // A point from the current element: its "lat" and "lon" attributes and the
 // first "time" element directly in it.
 bool gpx_stream::read_point(gpx_point& point)
@@ -640,6 +663,8 @@ bool gpx_stream::read_point(gpx_point& point)
     const QXmlStreamAttributes attributes = xml.attributes();
     point.lat = attributes.value(QLatin1String("lat")).toString();
     point.lon = attributes.value(QLatin1String("lon")).toString();
+    restore_ampersands(point.lat);
+    restore_ampersands(point.lon);
     bool timed = false;
     for (;;) {
         const QXmlStreamReader::TokenType token = next();
@@ -717,6 +742,7 @@ bool gpx_stream::read_track(int number, QList<gpx_track>& tracks)
         return ok;
     if (!named)
         track.name = QStringLiteral("Track %1").arg(number);
+    restore_ampersands(track.name);
     say(QStringLiteral("Track is named ") + track.name);
     tracks.append(track);
     return ok;

@@ -12,6 +12,9 @@ namespace {
 constexpr int long_tag = 1 << 20;
 // Digits of a character reference: more is none that a file means.
 constexpr int longest_character_reference = 32;
+// xml_mender::ampersand in UTF-8, and the replacement character.
+const char* const ampersand_utf8 = "\xEF\xB7\x90";
+const char* const replacement_utf8 = "\xEF\xBF\xBD";
 
 bool is_control(uchar c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 bool is_space(uchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -139,7 +142,7 @@ bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used,
         if (size < 6 && !at_end)
             return false;
         for (const char* name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
-            if (starts(p + 1, size - 1, name)) {
+            if (size > 1 && p[1] == name[0] && starts(p + 1, size - 1, name)) {
                 used = 1 + int(std::strlen(name));
                 out.append(p, used);
                 return true;
@@ -147,7 +150,7 @@ bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used,
         }
     }
     used = 1;
-    out += "&amp;";
+    out.append(ampersand_utf8, 3);
     return true;
 }
 
@@ -319,10 +322,15 @@ bool xml_mender::mend_doctype(const char* p, int size, bool at_end, int& used, Q
     return !waiting;
 }
 
+void xml_mender::restore(QString& text) { text.replace(QChar(ampersand), QLatin1Char('&')); }
+
 QByteArray xml_mender::mend(const QByteArray& block, bool at_end)
 {
-    const QByteArray data = carry.isEmpty() ? block : carry + block;
+    QByteArray data = carry.isEmpty() ? block : carry + block;
     carry.clear();
+    // Blocks are whole characters: a U+FDD0 of the file is never split.
+    if (data.contains(ampersand_utf8))
+        data.replace(ampersand_utf8, replacement_utf8);
     const char* const p = data.constData();
     const int size = data.size();
     QByteArray out;

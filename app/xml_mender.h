@@ -6,6 +6,7 @@
 // attributes given twice in one tag.
 
 #include <QByteArray>
+#include <QString>
 
 // What the mender and the reader's scan of the text share.
 namespace xml_names {
@@ -18,10 +19,18 @@ bool ends_doctype(char c, char& quote, bool& in_subset);
 class xml_mender
 {
 public:
-    // Takes the next block of UTF-8 text and gives back the mended text up to
-    // where it can be decided; the rest waits for the next block. at_end
-    // marks the last block: then everything is given back.
+    // Takes the next block of UTF-8 text, of whole characters, and gives back
+    // the mended text up to where it can be decided; the rest waits for the
+    // next block. at_end marks the last block: then everything is given back.
     QByteArray mend(const QByteArray& block, bool at_end);
+
+    // What a bare ampersand is written as: the noncharacter U+FDD0, which the
+    // XML reader takes as it takes any letter, where "&amp;" would cost it
+    // five characters and the parse of a reference, many times a letter's
+    // time; one in the file becomes a replacement character. A text read
+    // from the mended text gets its ampersands back with restore().
+    static constexpr ushort ampersand = 0xFDD0;
+    static void restore(QString& text);
 
 private:
     enum class state { text, tag, comment, cdata, instruction, doctype };

@@ -28,8 +28,11 @@
 // entity, of tags of 100, 32 and 24 attributes (plain, and all of one local
 // name), of undeclared references and of unknown elements at the top
 // level; an entity value of 90 MB in 100 MB; a latitude of 13 references to
-// an entity of 7 million characters (50 MB); and a character reference of
-// 60 and of 250 MB after a bare '&', which the mender reads.
+// an entity of 7 million characters (50 MB); a character reference of
+// 60 and of 250 MB after a bare '&', which the mender reads; and dense bare
+// '&', which the mender writes as references: 50 MB of tags whose attribute
+// holds 1,000 of them, 50 MB of runs of 1,000 before a tag, one text of
+// them in 26 MB, and 27 million after a track of two points.
 //
 // The files are written at run time under TMPDIR, one at a time just before
 // their rows run, the big ones a megabyte at a time, and each is removed
@@ -44,11 +47,12 @@
 // machine; a child that has not finished after 10 minutes is killed and
 // reported as such, and a child that crashes is reported as such.
 //
-// Usage: bench_gpx_load [points]        (default 2000000)
+// Usage: bench_gpx_load [points [text]]        (default 2000000)
 // With points 0 the rows of the logger's long track (three through the
 // reader, three through the window) are left out and only the other files'
-// rows run. Run it through tests/run_test.sh or with TMPDIR on a disk with a
-// few GB free (the long track takes about 104 bytes a point).
+// rows run; with a text, only the other files whose label holds it. Run it
+// through tests/run_test.sh or with TMPDIR on a disk with a few GB free (the
+// long track takes about 104 bytes a point).
 #include "bench_support.h"
 #include "gpx_reader.h"
 #include "gpx_samples.h"
@@ -500,9 +504,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bool number = true;
     const int points = argc > 1 ? QByteArray(argv[1]).toInt(&number) : 2000000;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_gpx_load.XXXXXX"));
-    if (!dir.isValid() || !number || points < 0 || argc > 2) {
-        std::fprintf(stderr, "usage: bench_gpx_load [points]   (0 leaves the long track out)\n");
+    if (!dir.isValid() || !number || points < 0 || argc > 3) {
+        std::fprintf(stderr, "usage: bench_gpx_load [points [text]]   (0 leaves the long track out; with a text,\n"
+                             "only the other files whose label holds it run)\n");
         return 1;
     }
 
@@ -647,6 +653,26 @@ int main(int argc, char** argv)
          [](const QString& path) { return write_long_character_reference(path, 60); }, true},
         {QStringLiteral("character reference of 250 MB after a bare &"),
          [](const QString& path) { return write_long_character_reference(path, 250); }, true},
+        // Found in review: the mender writes each bare '&' as a reference.
+        {QStringLiteral("50 MB of <a b=\"&&&...\"/>, 1,000 & each"),
+         [](const QString& path) { return write_repeated(path, 50, "<a b=\"" + QByteArray(1000, '&') + "\"/>"); },
+         true},
+        {QStringLiteral("50 MB of &&&...<a/>, 1,000 & each"),
+         [](const QString& path) { return write_repeated(path, 50, QByteArray(1000, '&') + "<a/>"); }, true},
+        {QStringLiteral("one text of &&&... in 26 MB"),
+         [](const QString& path) {
+             QByteArray around = small_track("");
+             around.insert(around.indexOf("<ele>"), "<desc>" + bulk_marker + "</desc>");
+             return write_bulk(path, around, QByteArray(1000000, '&'), 26);
+         },
+         true},
+        {QStringLiteral("two points, then 27 million &&&..."),
+         [](const QString& path) {
+             QByteArray around = gpx_samples::long_track(2);
+             around.insert(around.lastIndexOf("</gpx>"), bulk_marker);
+             return write_bulk(path, around, QByteArray(1000000, '&'), 27);
+         },
+         true},
     };
     const QString odd_path = dir.filePath(QStringLiteral("odd.gpx"));
     const QString ordinary_path = dir.filePath(QStringLiteral("ordinary.gpx"));
@@ -654,6 +680,8 @@ int main(int argc, char** argv)
         return QStringLiteral("%1, %2 KB").arg(label).arg(QFileInfo(path).size() / 1000);
     };
     for (const odd_file& odd : odd_files) {
+        if (!odd.label.contains(only))
+            continue;
         if (!odd.write(odd_path))
             return 1;
         if (odd.beside) {

@@ -56,7 +56,8 @@ bool decode(const QByteArray& data, QString& text)
         data.startsWith(QByteArray("\0\0", 2)))
         return false;
     static const QRegularExpression declared(QStringLiteral("^<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([^\"']+)"));
-    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(data.left(256)));
+    // The declaration as far as the reader reads it: its first MiB.
+    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(data.left(1 << 20)));
     QTextCodec* const codec = match.hasMatch() ? QTextCodec::codecForName(match.captured(1).toLatin1()) : nullptr;
     const int mib = codec ? codec->mibEnum() : 106;
     if (mib == 106 || (mib >= 1013 && mib <= 1019))
@@ -66,11 +67,15 @@ bool decode(const QByteArray& data, QString& text)
     return true;
 }
 
+// U+FDD0 as the replacement character that mending makes of it.
+QString mended_noncharacter(QString text) { return text.replace(QChar(0xFDD0), QChar::ReplacementCharacter); }
+
 // White space as XML reads it in attribute values; control characters,
 // which no XML text holds, as the blanks that mending makes of them; a lone
 // surrogate (which the patterns cannot read) as a replacement character.
 QString normalized(QString text)
 {
+    text = mended_noncharacter(text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -202,7 +207,7 @@ std::vector<point_span> point_spans(const QString& text, bool any_attribute)
 bool from_span(const std::vector<point_span>& spans, const gpx_point& point)
 {
     for (const point_span& span : spans) {
-        if (!allows(span.lat, point.lat) || !allows(span.lon, point.lon))
+        if (!allows(span.lat, mended_noncharacter(point.lat)) || !allows(span.lon, mended_noncharacter(point.lon)))
             continue;
         if (!point.time.isValid())
             return true;

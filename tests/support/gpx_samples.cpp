@@ -434,6 +434,14 @@ QList<lenient_file> lenient_files()
         {"long_comment_many_comments.gpx",
          long_track_with(1, "<!--" + QByteArray(16400, 'c') + "-->\n", "").replace("</gpx>", comments),
          "[Long log] " + long_track_points(1).join("; "), ""},
+        // Each bare '&' counts as the byte it is in the file, and the XML
+        // declaration is read to its end.
+        {"long_declaration.gpx",
+         two_points("<?xml version=\"1.0\"" + QByteArray(220, ' ') + " encoding=\"ISO-8859-1\"?>\n", "Z\xFCrich", "d"),
+         QString::fromUtf8("[Z\xC3\xBCrich]") + both_points, ""},
+        {"dense_ampersands.gpx",
+         two_points(declaration, "Fish & Chips", "d").replace("</gpx>", QByteArray(27000000, '&') + "</gpx>"),
+         QString("[Fish & Chips]") + both_points, ""},
         // A quote left open ends its tag before the next '<': the points on
         // either side are not joined into one.
         {"mismatched_quotes.gpx",
