@@ -793,7 +793,7 @@ private slots:
         QCOMPARE(w->undo_map.keys(), QStringList({good}));
 
         // A retry in which everything fails keeps the earlier undo.
-        QVERIFY(sync({"OK"}).value(0).text.startsWith("3 of 3 files"));
+        QVERIFY(sync({"OK"}).value(0).text.startsWith("3 files could not be written"));
         QCOMPARE(w->undo_map.keys(), QStringList({good}));
         QVERIFY(w->undo_button->isEnabled());
 
@@ -1083,18 +1083,61 @@ private slots:
         QVERIFY(w->undo_map.isEmpty() && !w->undo_button->isEnabled());
     }
 
+    // A message's words follow the files it names, and it says "of" the
+    // total only where they are part of it.
+    void message_words_follow_the_files_named_data()
+    {
+        QTest::addColumn<bool>("in_german");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        const QString english = "since the last sync or removal and %1. Undo is no longer offered for %2:\n\na.jpg";
+        QTest::newRow("1 of 1") << false << 1 << 1 << "1 file was changed " + english.arg("was left as it is", "it");
+        QTest::newRow("1 of 3") << false << 1 << 3
+                                << "1 of 3 files was changed " + english.arg("was left as it is", "it");
+        QTest::newRow("2 of 3") << false << 2 << 3
+                                << "2 of 3 files were changed " + english.arg("were left as they are", "them") +
+                                       "\nb.jpg";
+        const QString german = " seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und %1. Rückgängig "
+                               "wird für %2 nicht mehr angeboten:\n\na.jpg";
+        QTest::newRow("German 1 of 1") << true << 1 << 1 << "1 Datei wurde" + german.arg("blieb, wie sie ist", "sie");
+        QTest::newRow("German 1 of 3") << true << 1 << 3
+                                       << "1 von 3 Dateien wurde" + german.arg("blieb, wie sie ist", "diese Datei");
+        QTest::newRow("German 2 of 3") << true << 2 << 3
+                                       << "2 von 3 Dateien wurden" +
+                                              german.arg("blieben, wie sie sind", "diese Dateien") + "\nb.jpg";
+    }
+    void message_words_follow_the_files_named()
+    {
+        QFETCH(bool, in_german);
+        QFETCH(int, count);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        QTranslator german;
+        QVERIFY(!in_german || (german.load(":/translations/de") && QCoreApplication::installTranslator(&german)));
+        const MainWindow::file_group changed{
+            "%n of %1 files were changed since the last sync or removal and were left as they are. Undo is no "
+            "longer offered for them:\n\n%2",
+            "%n files were changed since the last sync or removal and were left as they are. Undo is no longer "
+            "offered for them:\n\n%1",
+            QStringList{"/a.jpg", "/b.jpg"}.mid(0, count)};
+        const auto shown = answering({"OK"}, [&] { w->report_incomplete("Undo incomplete", {changed}, total); });
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, text);
+    }
+
     // A read that fails right after a write: a removal that ExifTool did is
     // not called failed and can be undone; an undo whose read-back fails may
     // have restored the file, and the next one says it is back. One file:
-    // "1 of 1 file", in English and German.
+    // "1 file", in English and German.
     void read_after_a_write_fails()
     {
         const QStringList english{
-            "ExifTool removed the GPS data of 1 of 1 file, but it could not be read afterwards to check that no "
-            "position is left. It is still in the list:\n\na.jpg",
-            "The GPS data of 1 of 1 file may have been restored: ExifTool wrote it, but the file could not be read "
-            "back. Undo stays available for it:\n\na.jpg",
-            "The GPS data of 1 of 1 file that the last undo left for another try is now as before the last sync or "
+            "ExifTool removed the GPS data of 1 file, but it could not be read afterwards to check that no position "
+            "is left. It is still in the list:\n\na.jpg",
+            "The GPS data of 1 file may have been restored: ExifTool wrote it, but the file could not be read back. "
+            "Undo stays available for it:\n\na.jpg",
+            "The GPS data of 1 file that the last undo left for another try is now as before the last sync or "
             "removal:\n\na.jpg"};
         for (const bool in_german : {false, true}) {
             cleanup();
@@ -1115,7 +1158,8 @@ private slots:
             texts << answering({"OK"}, [this] { w->undo_button->click(); }).value(0).text;
             QVERIFY(w->undo_map.isEmpty());
             for (int i = 0; i < english.size(); ++i)
-                QVERIFY2(in_german ? texts[i].contains(QRegularExpression("1 von 1 Datei\\b")) : texts[i] == english[i],
+                QVERIFY2(in_german ? texts[i].contains(QRegularExpression("^(Die|ExifTool hat die) GPS-Daten von 1 Datei\\b"))
+                                   : texts[i] == english[i],
                          qPrintable(texts[i]));
         }
     }
