@@ -1100,7 +1100,8 @@ private slots:
                                        "\nb.jpg";
         const QString german = " seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und %1. Rückgängig "
                                "wird für %2 nicht mehr angeboten:\n\na.jpg";
-        QTest::newRow("German 1 of 1") << true << 1 << 1 << "1 Datei wurde" + german.arg("blieb, wie sie ist", "sie");
+        QTest::newRow("German 1 of 1") << true << 1 << 1
+                                       << "1 Datei wurde" + german.arg("blieb, wie sie ist", "sie");
         QTest::newRow("German 1 of 3") << true << 1 << 3
                                        << "1 von 3 Dateien wurde" + german.arg("blieb, wie sie ist", "diese Datei");
         QTest::newRow("German 2 of 3") << true << 2 << 3
@@ -1157,10 +1158,9 @@ private slots:
             QCOMPARE(w->undo_map.keys(), QStringList({a}));
             texts << answering({"OK"}, [this] { w->undo_button->click(); }).value(0).text;
             QVERIFY(w->undo_map.isEmpty());
+            const QRegularExpression one_file("^(Die|ExifTool hat die) GPS-Daten von 1 Datei\\b");
             for (int i = 0; i < english.size(); ++i)
-                QVERIFY2(in_german ? texts[i].contains(QRegularExpression("^(Die|ExifTool hat die) GPS-Daten von 1 Datei\\b"))
-                                   : texts[i] == english[i],
-                         qPrintable(texts[i]));
+                QVERIFY2(in_german ? texts[i].contains(one_file) : texts[i] == english[i], qPrintable(texts[i]));
         }
     }
 
