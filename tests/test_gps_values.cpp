@@ -35,15 +35,13 @@ private slots:
         const QStringList none;
         QTest::newRow("same") << QStringList{"GPS:GPSMapDatum=WGS-84", "GPS:GPSAltitude=5"}
                               << QStringList{"GPS:GPSMapDatum=WGS-84", "GPS:GPSAltitude=5"} << none << none << none;
-        // A text is sent as it was; a GPS group that is touched gets its
-        // version as it was, or none.
-        QTest::newRow("text") << QStringList{"GPS:GPSMapDatum=WGS-84", "GPS:GPSVersionID=2 3 0 0"}
-                              << QStringList{"GPS:GPSMapDatum=TOKYO", "GPS:GPSVersionID=2 2 0 0"}
-                              << QStringList{"GPS:GPSMapDatum", "GPS:GPSVersionID"} << none
-                              << QStringList{"GPS:GPSMapDatum#=WGS-84", "GPS:GPSVersionID#=2 3 0 0"};
-        QTest::newRow("text and number alike") << QStringList{"GPS:GPSStatus=5"} << QStringList{"GPS:GPSStatus=5.0"}
-                                               << QStringList{"GPS:GPSStatus"} << none
-                                               << QStringList{"GPS:GPSStatus#=5", "GPS:GPSVersionID="};
+        // A text, also one that reads as a number, is sent as it was; a GPS
+        // group that is touched gets its version as it was, or none.
+        QTest::newRow("text") << QStringList{"GPS:GPSMapDatum=WGS-84", "GPS:GPSStatus=5", "GPS:GPSVersionID=2 3 0 0"}
+                              << QStringList{"GPS:GPSMapDatum=TOKYO", "GPS:GPSStatus=5.0", "GPS:GPSVersionID=2 2 0 0"}
+                              << QStringList{"GPS:GPSMapDatum", "GPS:GPSStatus", "GPS:GPSVersionID"} << none
+                              << QStringList{"GPS:GPSMapDatum#=WGS-84", "GPS:GPSStatus#=5",
+                                             "GPS:GPSVersionID#=2 3 0 0"};
         // Numbers as far as ExifTool keeps them: rationals to 10 digits, the
         // seconds of a time across the minute, XMP coordinates to 1e-8 minute.
         QTest::newRow("numbers kept")
