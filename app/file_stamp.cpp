@@ -7,8 +7,7 @@
 bool file_stamp::operator==(const file_stamp& other) const
 {
     return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
 std::optional<file_stamp> stamp_of(const QByteArray& name, int& error)
@@ -24,7 +23,6 @@ std::optional<file_stamp> stamp_of(const QByteArray& name, int& error)
     stamp.inode = info.st_ino;
     stamp.size = info.st_size;
     stamp.modified = info.st_mtim;
-    stamp.changed = info.st_ctim;
     return stamp;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A file as the file system knows it, at no cost to ExifTool: which file a
-// name leads to (links followed, as a write follows them) and the state of
-// its contents and status. A write of any kind (other tags, a touch),
-// another file put in the name's place, a link to another file, and a
-// deleted or renamed file each give another stamp, or none.
+// name leads to (links followed, as a write follows them) and what editors
+// compare before they write over a file, its size and modification time. A
+// write of any kind (other tags, a touch), another file put in the name's
+// place, a link to another file, and a deleted or renamed file each give
+// another stamp, or none. A change of the file's status alone (its mode,
+// owner, extended attributes, access time or number of links) does not; nor
+// does a write that keeps the size and sets the old modification time back.
 
 #include <QByteArray>
 
@@ -17,7 +20,6 @@ struct file_stamp {
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{}; // contents, to the nanosecond
-    timespec changed{};  // contents or status (links, owner, a rename)
 
     bool operator==(const file_stamp& other) const;
     bool operator!=(const file_stamp& other) const { return !(*this == other); }

@@ -142,16 +142,22 @@ double parse_coordinate_degrees(std::string text)
         value = parse_number(text.substr(0, position), 0);
         text = text.substr(position + length);
     }
-    position = text.find('\'');
-    if (position != std::string::npos) {
-        value += parse_number(text.substr(0, position), 0) / 60.0;
+    // Minutes and seconds from 0 to under 60 each; any others are no
+    // position anyone means (a lost degree sign makes 11°24' read 1124').
+    bool sexagesimal = true;
+    const auto add_part = [&](char mark, double per_degree) {
+        position = text.find(mark);
+        if (position == std::string::npos)
+            return;
+        const double part = parse_number(text.substr(0, position), 0);
+        sexagesimal = sexagesimal && part >= 0 && part < 60;
+        value += part / per_degree;
         text = text.substr(position + 1);
-    }
-    position = text.find('"');
-    if (position != std::string::npos) {
-        value += parse_number(text.substr(0, position), 0) / 3600.0;
-        text = text.substr(position + 1);
-    }
+    };
+    add_part('\'', 60.0);
+    add_part('"', 3600.0);
+    if (!sexagesimal)
+        return std::numeric_limits<double>::quiet_NaN();
 
     const QString rest = QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed().toUpper();
     if (rest == QLatin1String("W") || rest == QLatin1String("S"))

@@ -9,7 +9,8 @@
 
 // Reads a typed coordinate such as 46°30'15"S (degree sign as the byte 0xB0,
 // or "deg" as ExifTool prints it) into signed decimal degrees. A leading "-"
-// and a trailing S or W (any case) each negate the value.
+// and a trailing S or W (any case) each negate the value. Minutes or seconds
+// below 0 or of 60 and more give NaN.
 float parse_coordinate(std::string text);
 // The same in double precision, for a position that is written as typed.
 double parse_coordinate_degrees(std::string text);

@@ -866,8 +866,10 @@ void MainWindow::report_unread_files(const QStringList& unread, int total)
         return;
     }
     report_incomplete(tr("Not all files were read"),
-                      {{QT_TR_N_NOOP("The metadata of %1 of %n files could not be read, so they get no GPS position "
+                      {{QT_TR_N_NOOP("The metadata of %n of %1 files could not be read, so they get no GPS position "
                                      "and are not written:\n\n%2"),
+                        QT_TR_N_NOOP("The metadata of %n files could not be read, so they get no GPS position and "
+                                     "are not written:\n\n%1"),
                         unread}},
                       total);
 }

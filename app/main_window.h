@@ -150,20 +150,23 @@ private:
     // The file names of paths, one a line, each with its details (such as
     // tag names) when it has some; past the first ten only a count.
     static QString file_list(const QStringList& paths, const QMap<QString, QStringList>& details = {});
-    // One group of files of such a warning: its text and its files, each
-    // with the details (such as tag names) it has in this group. The text
-    // is the source of a translation with plural forms by the total,
-    // "%1 of %n files ...:\n\n%2" (marked with QT_TR_N_NOOP).
+    // One group of files of such a warning: its texts and its files, each
+    // with the details (such as tag names) it has in this group. The texts
+    // are sources of translations with plural forms by the number of the
+    // group's files (marked with QT_TR_N_NOOP): some, "%n of %1 files
+    // ...:\n\n%2", names part of the total; all, "%n files ...:\n\n%1",
+    // the whole of it.
     struct file_group {
-        const char* text;
+        const char* some;
+        const char* all;
         QStringList paths;
         QMap<QString, QStringList> details{};
     };
     // The warning after an operation that did not change every file: for each
     // group of files that is not empty, its text, filled with their count,
-    // the total and their names with details; then, when ExifTool has
-    // stopped, the warning that says so. Information instead of a warning
-    // where every group tells of files that are done.
+    // the total where they are part of it, and their names with details;
+    // then, when ExifTool has stopped, the warning that says so. Information
+    // instead of a warning where every group tells of files that are done.
     void report_incomplete(const QString& title, const std::vector<file_group>& groups, int total,
                            QMessageBox::Icon icon = QMessageBox::Warning);
 
@@ -216,6 +219,29 @@ private:
     QMap<QString, undo_entry> undo_map;
     // The entry of a file just written (or maybe written), with its stamp.
     static undo_entry entry_after_write(const QString& path, const exif_tag_map& snapshot);
+    // What became of one file of an undo.
+    struct undo_outcome {
+        enum kind { restored, settled, failed, uncertain, unchecked, changed, gone } what;
+        bool wrote = false; // written into: a next undo expects it as this one left it
+        // Of a settled file, written back as far as ExifTool takes it: the
+        // tags whose values it refused, and those it wrote back as other
+        // numbers, which were deleted.
+        QStringList refused_tags{};
+        QStringList renumbered_tags{};
+    };
+    // Restores the GPS tags of one file of the undo, as far as the file is
+    // still the one the change left.
+    undo_outcome restore_file(const QString& path, const undo_entry& entry);
+    // A write of tags into a file and its GPS tags read afterwards: none
+    // when the write's fate is unknown or the read fails.
+    struct written_back {
+        ko::write_outcome outcome;
+        std::optional<exif_tag_map> after;
+    };
+    written_back write_back(const QString& path, const exif_tag_map& tags);
+    // The outcome of a file that is not, or not known to be, back as before:
+    // undo stays available for it.
+    static undo_outcome not_restored(const QString& path, const written_back& back, bool wrote);
     dialog_settings* settings_dialog = nullptr;
     QString last_image_load_path;
     QString last_gpx_load_path;

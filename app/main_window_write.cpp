@@ -10,6 +10,7 @@
 #include "main_window.h"
 
 #include "exif_cache.h"
+#include "gps_values.h"
 #include "progress_pacer.h"
 #include "table_data_model.h"
 
@@ -156,20 +157,6 @@ struct planned_row {
     gps_pos pos;
 };
 
-// The name under which ExifTool writes a tag that a read with group names
-// gave as group:name. MIE tags are written through their format's group
-// only ("MIE-GPS:GPSLatitude=" is ignored, "MIE:GPSLatitude=" works).
-QString write_name(const QString& key)
-{
-    if (key.startsWith(QLatin1String("MIE-"))) {
-        const int colon = key.indexOf(QLatin1Char(':'));
-        return QStringLiteral("MIE") + key.mid(colon);
-    }
-    return key;
-}
-
-QString tag_of(const QString& key) { return key.mid(key.indexOf(QLatin1Char(':')) + 1); }
-
 // True when a snapshot holds a position: a latitude, longitude or QuickTime
 // coordinates in some group.
 bool holds_position(const exif_tag_map& snapshot)
@@ -202,185 +189,6 @@ exif_tag_map removal_tags(const exif_tag_map& snapshot)
             tags[group + QLatin1Char(':') + QLatin1String(name)] = QString();
     }
     return tags;
-}
-
-// How ExifTool keeps the value of a GPS tag, as the undo must know it to
-// send it back and to judge what it reads back.
-enum class value_kind {
-    text,           // kept as it is
-    numbers,        // blank-separated numbers, such as rationals
-    time,           // the EXIF time stamp: hours, minutes and seconds, split on ':'
-    xmp_coordinate, // an XMP latitude or longitude, read as signed degrees
-};
-
-value_kind kind_of(const QString& key)
-{
-    static const QSet<QString> texts{
-        QStringLiteral("GPSAreaInformation"), QStringLiteral("GPSDateStamp"),  QStringLiteral("GPSMapDatum"),
-        QStringLiteral("GPSMeasureMode"),     QStringLiteral("GPSProcessingMethod"), QStringLiteral("GPSSatellites"),
-        QStringLiteral("GPSStatus"),
-    };
-    static const QSet<QString> coordinates{
-        QStringLiteral("GPSLatitude"), QStringLiteral("GPSLongitude"), QStringLiteral("GPSDestLatitude"),
-        QStringLiteral("GPSDestLongitude"),
-    };
-    const QString tag = tag_of(key);
-    if (texts.contains(tag) || tag.endsWith(QLatin1String("Ref")))
-        return value_kind::text;
-    if (tag == QLatin1String("GPSTimeStamp"))
-        return value_kind::time;
-    if (key.startsWith(QLatin1String("XMP")) && coordinates.contains(tag))
-        return value_kind::xmp_coordinate;
-    return value_kind::numbers;
-}
-
-// A number as ExifTool takes it back: -n gives a small or large one with an
-// exponent ("1e-05"), of which ExifTool takes only the "1" where it looks
-// for a decimal number, such as in an altitude. So it goes in fixed
-// notation, with the digits it has: "1.25e-05" as "0.0000125".
-QString fixed_notation(const QString& number)
-{
-    const int exponent = number.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (exponent < 0 || !ok || !std::isfinite(value))
-        return number;
-    const int point = number.indexOf(QLatin1Char('.'));
-    const int digits = point < 0 || point > exponent ? 0 : exponent - point - 1;
-    return QString::number(value, 'f', std::max(0, digits - number.mid(exponent + 1).toInt()));
-}
-
-// Writes a tag of a snapshot back as it was, numerically, every number in
-// fixed notation. "-Tag#=" would delete a tag whose value was empty:
-// "-Tag#^=" writes the empty value, but only into a text tag; for a number
-// that reads "" (0/0 rationals) ExifTool skips it with a warning and would
-// leave what the change wrote. So the tag is deleted first, in the same
-// request: ExifTool keeps the last assignment of a tag that it can convert,
-// the empty text where it can, else the deletion. (The map sends "Tag"
-// before "Tag#^".)
-void put_restored(exif_tag_map& tags, const QString& key, const QString& value)
-{
-    if (value.isEmpty()) {
-        tags[write_name(key)] = QString();
-        tags[write_name(key) + QLatin1String("#^")] = QString();
-    } else if (kind_of(key) == value_kind::text) {
-        tags[write_name(key) + QLatin1Char('#')] = value;
-    } else {
-        QStringList numbers = value.split(QLatin1Char(' '));
-        for (QString& number : numbers)
-            number = fixed_notation(number);
-        tags[write_name(key) + QLatin1Char('#')] = numbers.join(QLatin1Char(' '));
-    }
-}
-
-// What brings a file from its tags now back to its tags then: every tag of
-// then whose value differs, into its own group; every tag that was not there
-// then is deleted from the group it is in now. Nothing else is touched.
-exif_tag_map restore_tags(const exif_tag_map& then, const exif_tag_map& now)
-{
-    exif_tag_map tags;
-    bool touches_gps = false;
-    for (const auto& [key, value] : then) {
-        const auto current = now.find(key);
-        if (current != now.end() && current->second == value)
-            continue;
-        put_restored(tags, key, value);
-        touches_gps = touches_gps || key.startsWith(QLatin1String("GPS:"));
-    }
-    for (const auto& [key, value] : now) {
-        if (then.find(key) == then.end()) {
-            tags[write_name(key)] = QString();
-            touches_gps = touches_gps || key.startsWith(QLatin1String("GPS:"));
-        }
-    }
-    // ExifTool gives a GPS directory it creates a version tag of its own, and
-    // drops a directory whose last other tags it deletes, version and all: the
-    // version is written as it was in the same request.
-    const QString version = QStringLiteral("GPS:GPSVersionID");
-    const auto then_version = then.find(version);
-    if (touches_gps && then_version == then.end())
-        tags[version] = QString();
-    else if (touches_gps)
-        put_restored(tags, version, then_version->second);
-    return tags;
-}
-
-// The numbers of a value of the given kind (not text); nothing unless every
-// part is a finite number.
-std::optional<std::vector<double>> numbers_of(value_kind kind, const QString& value)
-{
-    std::vector<double> numbers;
-    for (const QString& part : value.split(QLatin1Char(kind == value_kind::time ? ':' : ' '))) {
-        bool ok = false;
-        numbers.push_back(part.toDouble(&ok));
-        if (!ok || !std::isfinite(numbers.back()))
-            return std::nullopt;
-    }
-    return numbers;
-}
-
-// Whether a value of a snapshot is a number that ExifTool may not write
-// back: one that is none, such as the "inf" of n/0 or the "undef" of 0/0.
-bool unwritable_number(const QString& key, const QString& value)
-{
-    const value_kind kind = kind_of(key);
-    return kind != value_kind::text && !value.isEmpty() && !numbers_of(kind, value);
-}
-
-// Whether two values of the tag key that ExifTool gave with -n are the same:
-// the same text, or the same numbers as far as ExifTool keeps them.
-bool same_value(const QString& key, const QString& a, const QString& b)
-{
-    if (a == b)
-        return true;
-    const value_kind kind = kind_of(key);
-    if (kind == value_kind::text)
-        return false;
-    const auto xs = numbers_of(kind, a);
-    const auto ys = numbers_of(kind, b);
-    if (!xs || !ys || xs->size() != ys->size())
-        return false;
-    if (kind == value_kind::time) {
-        // Hours, minutes and seconds are written as rationals within 1e-8 of
-        // them, and read back whole, whole and to 9 decimals: the seconds
-        // (under 60) come back within 6e-7 s, here allowed twice that.
-        // Compared as seconds of the day, as seconds that come back as
-        // 60.000000000 are read as the next minute.
-        const auto seconds = [](const std::vector<double>& t) { return (t[0] * 60 + t[1]) * 60 + t[2]; };
-        return xs->size() == 3 && std::fabs(seconds(*xs) - seconds(*ys)) <= 60 * 2e-8 + 1e-9;
-    }
-    for (size_t i = 0; i < xs->size(); ++i) {
-        const double x = xs->at(i);
-        const double y = ys->at(i);
-        // An XMP coordinate is written as degrees and minutes to 8 decimals,
-        // within 0.5e-8 minute of it, whatever its size: it may differ by
-        // up to one unit of the 8th decimal of a minute, 1e-8 / 60 degree.
-        // Other numbers are written as rationals within 1e-8 of them, and
-        // read back to 10 digits (1234.5678 as 1234.567797).
-        const double bound =
-            kind == value_kind::xmp_coordinate ? 1e-8 / 60 : 2e-8 * std::max(std::fabs(x), std::fabs(y));
-        if (std::fabs(x - y) > bound)
-            return false;
-    }
-    return true;
-}
-
-// The tags in which a file now differs from its snapshot: changed, missing
-// or added. A tag that read "" and is missing differs too: it is a number
-// that ExifTool could not write back (0/0 rationals) and had to delete.
-QStringList differing_tags(const exif_tag_map& then, const exif_tag_map& now)
-{
-    QStringList names;
-    for (const auto& [key, value] : then) {
-        const auto current = now.find(key);
-        if (current == now.end() || !same_value(key, current->second, value))
-            names << key;
-    }
-    for (const auto& [key, value] : now)
-        if (then.find(key) == then.end())
-            names << key;
-    names.sort();
-    return names;
 }
 
 // Where a file of the undo stands since its stamp was taken: the same file
@@ -435,10 +243,13 @@ void MainWindow::report_incomplete(const QString& title, const std::vector<file_
                                    QMessageBox::Icon icon)
 {
     QStringList parts;
-    for (const file_group& group : groups)
-        if (!group.paths.isEmpty())
-            parts << tr(group.text, nullptr, total)
-                         .arg(QString::number(group.paths.size()), file_list(group.paths, group.details));
+    for (const file_group& group : groups) {
+        const int count = group.paths.size();
+        const QString names = file_list(group.paths, group.details);
+        if (count > 0)
+            parts << (count < total ? tr(group.some, nullptr, count).arg(QString::number(total), names)
+                                    : tr(group.all, nullptr, count).arg(names));
+    }
     if (parts.isEmpty())
         return;
     ko::message_box::show(this, icon, title, parts.join(QStringLiteral("\n\n")), QMessageBox::Ok,
@@ -650,12 +461,16 @@ void MainWindow::sync_gps()
     sync_button->setEnabled(table_model->rowCount() > 0);
     operation.release();
 
-    report_incomplete(tr("Not all files were written"),
-                      {{QT_TR_N_NOOP("%1 of %n files could not be written and are still in the list:\n\n%2"), failed},
-                       {QT_TR_N_NOOP("%1 of %n files may have been written: ExifTool stopped before it confirmed the "
-                                     "write. They are still in the list:\n\n%2"),
-                        uncertain}},
-                      to_write);
+    report_incomplete(
+        tr("Not all files were written"),
+        {{QT_TR_N_NOOP("%n of %1 files could not be written and are still in the list:\n\n%2"),
+          QT_TR_N_NOOP("%n files could not be written and are still in the list:\n\n%1"), failed},
+         {QT_TR_N_NOOP("%n of %1 files may have been written: ExifTool stopped before it confirmed the write. They "
+                       "are still in the list:\n\n%2"),
+          QT_TR_N_NOOP("%n files may have been written: ExifTool stopped before it confirmed the write. They are "
+                       "still in the list:\n\n%1"),
+          uncertain}},
+        to_write);
 }
 
 // ---------------------------------------------------------------- remove
@@ -741,18 +556,133 @@ void MainWindow::remove_gps_data()
 
     report_incomplete(
         tr("Not all files were changed"),
-        {{QT_TR_N_NOOP("The GPS data of %1 of %n files could not be removed; they are still in the list:\n\n%2"),
-          failed},
-         {QT_TR_N_NOOP("The GPS data of %1 of %n files may have been removed: ExifTool stopped before it confirmed "
+        {{QT_TR_N_NOOP("The GPS data of %n of %1 files could not be removed; they are still in the list:\n\n%2"),
+          QT_TR_N_NOOP("The GPS data of %n files could not be removed; they are still in the list:\n\n%1"), failed},
+         {QT_TR_N_NOOP("The GPS data of %n of %1 files may have been removed: ExifTool stopped before it confirmed "
                        "it. They are still in the list:\n\n%2"),
+          QT_TR_N_NOOP("The GPS data of %n files may have been removed: ExifTool stopped before it confirmed it. "
+                       "They are still in the list:\n\n%1"),
           uncertain},
-         {QT_TR_N_NOOP("ExifTool removed the GPS data of %1 of %n files, but they could not be read afterwards to "
+         {QT_TR_N_NOOP("ExifTool removed the GPS data of %n of %1 files, but they could not be read afterwards to "
                        "check that no position is left. They are still in the list:\n\n%2"),
+          QT_TR_N_NOOP("ExifTool removed the GPS data of %n files, but they could not be read afterwards to check "
+                       "that no position is left. They are still in the list:\n\n%1"),
           unchecked}},
         paths.size());
 }
 
 // ---------------------------------------------------------------- undo
+
+MainWindow::written_back MainWindow::write_back(const QString& path, const exif_tag_map& tags)
+{
+    written_back result{ko::exiftool::write_tags_outcome(path, tags, ko::tag_values::escaped), std::nullopt};
+    if (result.outcome != ko::write_outcome::unknown)
+        result.after = gps_tag_map_for_file(path, gps_read::after_restore);
+    return result;
+}
+
+MainWindow::undo_outcome MainWindow::not_restored(const QString& path, const written_back& back, bool wrote)
+{
+    // Writing the snapshot again is harmless: undo stays available.
+    if (back.outcome == ko::write_outcome::unknown) {
+        qWarning("The GPS tags of '%s' may have been restored: ExifTool stopped before it confirmed it.",
+                 qUtf8Printable(path));
+        return {undo_outcome::uncertain, wrote};
+    }
+    if (back.outcome == ko::write_outcome::written && !back.after) {
+        qWarning("The GPS tags of '%s' may have been restored: they could not be read back.", qUtf8Printable(path));
+        return {undo_outcome::unchecked, wrote};
+    }
+    qWarning("Restoring the GPS tags of '%s' failed.", qUtf8Printable(path));
+    return {undo_outcome::failed, wrote};
+}
+
+MainWindow::undo_outcome MainWindow::restore_file(const QString& path, const undo_entry& entry)
+{
+    // Only into the very file the change left, as it left it: the file
+    // system tells, at no cost to ExifTool. Only what changed since the
+    // snapshot is written back, so what the file holds is read again (under
+    // -m ExifTool skips a value it cannot convert with a warning and still
+    // counts the file as updated); a read changes no stamp, and the stamp is
+    // compared once more right before the write.
+    std::optional<exif_tag_map> now;
+    since_change since = file_since_change(path, entry.name, entry.stamp);
+    if (since == since_change::same) {
+        now = gps_tag_map_for_file(path, gps_read::before_restore);
+        since = file_since_change(path, entry.name, entry.stamp);
+    }
+    if (since == since_change::gone) {
+        qWarning("'%s' is no longer there; its GPS tags are not restored.", qUtf8Printable(path));
+        return {undo_outcome::gone};
+    }
+    if (since == since_change::changed) {
+        qWarning("'%s' was changed since the last sync or removal; it is left as it is.", qUtf8Printable(path));
+        return {undo_outcome::changed};
+    }
+    if (since == since_change::unknown || !now)
+        return not_restored(path, {ko::write_outcome::not_written, std::nullopt}, false);
+
+    const exif_tag_map& then = entry.tags;
+    const exif_tag_map tags = restore_tags(then, *now);
+    if (tags.empty())
+        return {undo_outcome::restored};
+    written_back back = write_back(path, tags);
+    if (!back.after)
+        return not_restored(path, back, true);
+    QStringList differing = differing_tags(then, *back.after);
+    if (differing.isEmpty())
+        return {undo_outcome::restored, true};
+    // ExifTool counts a request of which it refused every value as a failed
+    // write (a lone "inf" altitude, say, with no version to delete beside
+    // it); the read-back tells it from a write that failed.
+    const bool only_refusable = std::all_of(differing.cbegin(), differing.cend(), [&](const QString& key) {
+        const auto value = then.find(key);
+        return value != then.end() && unwritable_number(key, value->second);
+    });
+    if (back.outcome != ko::write_outcome::written && !only_refusable)
+        return not_restored(path, back, true);
+
+    // What still differs is what ExifTool does not give back. But no tag is
+    // left holding another number than before. Of an altitude ExifTool keeps
+    // the unsigned number (5 of -5), of "12 m" the 12, of a rational at most
+    // 2147483647; where it refuses a value, the file keeps what the change
+    // wrote. Such tags are deleted, in one more request, and read once more.
+    undo_outcome result{undo_outcome::settled, true};
+    exif_tag_map target = *back.after;
+    for (const QString& key : qAsConst(differing)) {
+        const auto value = target.find(key);
+        if (kind_of(key) == value_kind::text || value == target.end() || value->second.isEmpty() ||
+            then.find(key) == then.end())
+            continue;
+        // Changed by the write, it was written as another number; else
+        // ExifTool refused it.
+        const auto before = now->find(key);
+        if (before == now->end() || before->second != value->second)
+            result.renumbered_tags << key;
+        target.erase(value);
+    }
+    if (target.size() != back.after->size()) {
+        back = write_back(path, restore_tags(target, *back.after));
+        const bool settled =
+            back.outcome == ko::write_outcome::written && back.after && differing_tags(target, *back.after).isEmpty();
+        differing = back.after ? differing_tags(then, *back.after) : QStringList();
+        if (back.after && differing.isEmpty())
+            return {undo_outcome::restored, true};
+        if (!settled)
+            return not_restored(path, back, true);
+    }
+
+    for (const QString& key : qAsConst(differing))
+        if (!result.renumbered_tags.contains(key))
+            result.refused_tags << key;
+    if (!result.refused_tags.isEmpty())
+        qWarning("The GPS tags %s of '%s' do not read as before: ExifTool refused their values.",
+                 qUtf8Printable(result.refused_tags.join(QStringLiteral(", "))), qUtf8Printable(path));
+    if (!result.renumbered_tags.isEmpty())
+        qWarning("The GPS tags %s of '%s' were written back as other numbers, and are deleted.",
+                 qUtf8Printable(result.renumbered_tags.join(QStringLiteral(", "))), qUtf8Printable(path));
+    return result;
+}
 
 void MainWindow::undo_last_edit()
 {
@@ -769,159 +699,43 @@ void MainWindow::undo_last_edit()
     QCoreApplication::processEvents();
     progress_pacer pacer(syncing_progress);
 
-    QMap<QString, undo_entry> not_restored;
-    QStringList restored;
-    QStringList failed;
-    QStringList uncertain;
-    // Written, but the read-back failed: they may have been restored.
-    QStringList unchecked;
+    // The files by what became of them, and the tags named with them.
+    QMap<undo_outcome::kind, QStringList> files;
+    QMap<QString, QStringList> refused_tags;
+    QMap<QString, QStringList> renumbered_tags;
     // Restored by this undo after an earlier one left them.
     QStringList restored_now;
-    // Files that are not the one the change left, as it left it: another
-    // program wrote into them, or put another file or a link in their place.
-    QStringList changed;
-    // Files that are no longer there: deleted, moved or renamed.
-    QStringList gone;
-    // Some tags do not read as before though the file was written, or the
-    // write failed and what differs are numbers that are none: ExifTool
-    // refused their values, and would refuse them again.
-    QStringList refused;
-    QMap<QString, QStringList> refused_tags;
-    // Numbers that ExifTool wrote back as other numbers, and that were
-    // deleted for it.
-    QStringList renumbered;
-    QMap<QString, QStringList> renumbered_tags;
+    QMap<QString, undo_entry> left;
     int done = 0;
     for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
         const QString& path = it.key();
-        const undo_entry& entry = it.value();
-        const exif_tag_map& then = entry.tags;
-        // Only into the very file the change left, as it left it: the file
-        // system tells, at no cost to ExifTool. Only what changed since the
-        // snapshot is written back, so what the file holds is read again
-        // (under -m ExifTool skips a value it cannot convert with a warning
-        // and still counts the file as updated); a read changes no stamp,
-        // and the stamp is compared once more right before the write.
-        std::optional<exif_tag_map> now;
-        since_change since = file_since_change(path, entry.name, entry.stamp);
-        if (since == since_change::same) {
-            now = gps_tag_map_for_file(path, gps_read::before_restore);
-            since = file_since_change(path, entry.name, entry.stamp);
-        }
-        if (since == since_change::changed || since == since_change::gone) {
-            qWarning(since == since_change::gone
-                         ? "'%s' is no longer there; its GPS tags are not restored."
-                         : "'%s' was changed since the last sync or removal; it is left as it is.",
-                     qUtf8Printable(path));
-            (since == since_change::gone ? gone : changed) << path;
-            pacer.step(++done);
-            continue;
-        }
-        if (since == since_change::unknown)
-            now.reset();
-        const exif_tag_map tags = now ? restore_tags(then, *now) : exif_tag_map();
-        const bool writes = !tags.empty();
-        ko::write_outcome outcome = !now    ? ko::write_outcome::not_written
-                                    : writes ? ko::exiftool::write_tags_outcome(path, tags, ko::tag_values::escaped)
-                                             : ko::write_outcome::written;
-        std::optional<exif_tag_map> after;
-        if (tags.empty())
-            after = now;
-        else if (now && outcome != ko::write_outcome::unknown)
-            after = gps_tag_map_for_file(path, gps_read::after_restore);
-        QStringList differing = after ? differing_tags(then, *after) : QStringList();
-        // ExifTool counts a request of which it refused every value as a
-        // failed write (a lone "inf" altitude, say, with no version to delete
-        // beside it); the read-back tells it from a write that failed.
-        const bool only_refusable = std::all_of(differing.cbegin(), differing.cend(), [&](const QString& key) {
-            const auto value = then.find(key);
-            return value != then.end() && unwritable_number(key, value->second);
-        });
-        // What still differs then is what ExifTool does not give back.
-        bool settled = after && !differing.isEmpty() && (outcome == ko::write_outcome::written || only_refusable);
-
-        QStringList other_numbers;
-        if (settled) {
-            // But no tag is left holding another number than before. Of an
-            // altitude ExifTool keeps the unsigned number (5 of -5), of
-            // "12 m" the 12, of a rational at most 2147483647; where it
-            // refuses a value, the file keeps what the change wrote. Such
-            // tags are deleted, in one more request, and read once more.
-            exif_tag_map target = *after;
-            for (const QString& key : qAsConst(differing)) {
-                const auto value = target.find(key);
-                if (kind_of(key) == value_kind::text || value == target.end() || value->second.isEmpty() ||
-                    then.find(key) == then.end())
-                    continue;
-                // Changed by the write, it was written as another number;
-                // else ExifTool refused it.
-                const auto before = now->find(key);
-                if (before == now->end() || before->second != value->second)
-                    other_numbers << key;
-                target.erase(value);
-            }
-            if (target.size() != after->size()) {
-                outcome = ko::exiftool::write_tags_outcome(path, restore_tags(target, *after), ko::tag_values::escaped);
-                after = outcome == ko::write_outcome::unknown ? std::optional<exif_tag_map>()
-                                                              : gps_tag_map_for_file(path, gps_read::after_restore);
-                settled = outcome == ko::write_outcome::written && after && differing_tags(target, *after).isEmpty();
-                differing = after ? differing_tags(then, *after) : QStringList();
-            }
-        }
-
-        if (after && differing.isEmpty()) {
-            restored << path;
-            if (entry.retried)
-                restored_now << path;
-        } else if (settled) {
-            QStringList not_written_back = differing;
-            for (const QString& key : qAsConst(other_numbers))
-                not_written_back.removeOne(key);
-            if (!not_written_back.isEmpty()) {
-                qWarning("The GPS tags %s of '%s' do not read as before: ExifTool refused their values.",
-                         qUtf8Printable(not_written_back.join(QStringLiteral(", "))), qUtf8Printable(path));
-                refused << path;
-                refused_tags.insert(path, not_written_back);
-            }
-            if (!other_numbers.isEmpty()) {
-                qWarning("The GPS tags %s of '%s' were written back as other numbers, and are deleted.",
-                         qUtf8Printable(other_numbers.join(QStringLiteral(", "))), qUtf8Printable(path));
-                renumbered << path;
-                renumbered_tags.insert(path, other_numbers);
-            }
-        } else {
-            // Writing the snapshot again is harmless: undo stays available.
-            if (outcome == ko::write_outcome::unknown) {
-                qWarning("The GPS tags of '%s' may have been restored: ExifTool stopped before it confirmed it.",
-                         qUtf8Printable(path));
-                uncertain << path;
-            } else if (outcome == ko::write_outcome::written && !after) {
-                qWarning("The GPS tags of '%s' may have been restored: they could not be read back.",
-                         qUtf8Printable(path));
-                unchecked << path;
-            } else {
-                qWarning("Restoring the GPS tags of '%s' failed.", qUtf8Printable(path));
-                failed << path;
-            }
-            undo_entry left = entry;
-            left.retried = true;
+        const undo_outcome outcome = restore_file(path, it.value());
+        files[outcome.what] << path;
+        if (!outcome.refused_tags.isEmpty())
+            refused_tags.insert(path, outcome.refused_tags);
+        if (!outcome.renumbered_tags.isEmpty())
+            renumbered_tags.insert(path, outcome.renumbered_tags);
+        if (outcome.what == undo_outcome::restored && it->retried)
+            restored_now << path;
+        if (outcome.what == undo_outcome::failed || outcome.what == undo_outcome::uncertain ||
+            outcome.what == undo_outcome::unchecked) {
+            undo_entry entry = it.value();
+            entry.retried = true;
             // The next undo expects the file as this one left it.
-            if (writes)
-                left.stamp = stamp_after_write(path, left.name);
-            not_restored.insert(path, left);
+            if (outcome.wrote)
+                entry.stamp = stamp_after_write(path, entry.name);
+            left.insert(path, entry);
         }
         pacer.step(++done);
     }
     syncing_progress->reset();
     syncing_progress->hide();
-    undo_map = not_restored;
+    undo_map = left;
 
     // Files written back that are in the list again show what they now hold.
     const QStringList& listed = table_model->row_paths();
     bool reread = false;
-    for (const QString& path : QSet<QString>(restored.cbegin(), restored.cend()) +
-                                   QSet<QString>(refused.cbegin(), refused.cend()) +
-                                   QSet<QString>(renumbered.cbegin(), renumbered.cend())) {
+    for (const QString& path : files.value(undo_outcome::restored) + files.value(undo_outcome::settled)) {
         if (listed.contains(path)) {
             exif_cache::instance()->load(path);
             reread = true;
@@ -936,32 +750,47 @@ void MainWindow::undo_last_edit()
     // When every file is back as before nothing is said, unless an earlier
     // undo told of some of them that they were not, or might not be: these
     // are named as restored now.
-    const bool complete = restored.size() == total;
+    const bool complete = files.value(undo_outcome::restored).size() == total;
     report_incomplete(
         complete ? tr("Undo done") : tr("Undo incomplete"),
-        {{QT_TR_N_NOOP("The GPS data of %1 of %n files could not be restored. Undo stays available for "
+        {{QT_TR_N_NOOP("The GPS data of %n of %1 files could not be restored. Undo stays available for "
                        "them:\n\n%2"),
-          failed},
-         {QT_TR_N_NOOP("The GPS data of %1 of %n files may have been restored: ExifTool stopped before it "
+          QT_TR_N_NOOP("The GPS data of %n files could not be restored. Undo stays available for them:\n\n%1"),
+          files.value(undo_outcome::failed)},
+         {QT_TR_N_NOOP("The GPS data of %n of %1 files may have been restored: ExifTool stopped before it "
                        "confirmed it. Undo stays available for them:\n\n%2"),
-          uncertain},
-         {QT_TR_N_NOOP("The GPS data of %1 of %n files may have been restored: ExifTool wrote it, but the files "
+          QT_TR_N_NOOP("The GPS data of %n files may have been restored: ExifTool stopped before it confirmed it. "
+                       "Undo stays available for them:\n\n%1"),
+          files.value(undo_outcome::uncertain)},
+         {QT_TR_N_NOOP("The GPS data of %n of %1 files may have been restored: ExifTool wrote it, but the files "
                        "could not be read back. Undo stays available for them:\n\n%2"),
-          unchecked},
-         {QT_TR_N_NOOP("%1 of %n files were changed since the last sync or removal and were left as they are. "
+          QT_TR_N_NOOP("The GPS data of %n files may have been restored: ExifTool wrote it, but the files could not "
+                       "be read back. Undo stays available for them:\n\n%1"),
+          files.value(undo_outcome::unchecked)},
+         {QT_TR_N_NOOP("%n of %1 files were changed since the last sync or removal and were left as they are. "
                        "Undo is no longer offered for them:\n\n%2"),
-          changed},
-         {QT_TR_N_NOOP("%1 of %n files are no longer there: they were deleted, moved or renamed since the last "
+          QT_TR_N_NOOP("%n files were changed since the last sync or removal and were left as they are. Undo is no "
+                       "longer offered for them:\n\n%1"),
+          files.value(undo_outcome::changed)},
+         {QT_TR_N_NOOP("%n of %1 files are no longer there: they were deleted, moved or renamed since the last "
                        "sync or removal. Undo is no longer offered for them:\n\n%2"),
-          gone},
-         {QT_TR_N_NOOP("%1 of %n files do not hold all their GPS tags as before: ExifTool could not write back "
+          QT_TR_N_NOOP("%n files are no longer there: they were deleted, moved or renamed since the last sync or "
+                       "removal. Undo is no longer offered for them:\n\n%1"),
+          files.value(undo_outcome::gone)},
+         {QT_TR_N_NOOP("%n of %1 files do not hold all their GPS tags as before: ExifTool could not write back "
                        "the tags named here. A second undo would fare no better:\n\n%2"),
-          refused, refused_tags},
-         {QT_TR_N_NOOP("In %1 of %n files ExifTool wrote the tags named here back as other numbers than before, "
+          QT_TR_N_NOOP("%n files do not hold all their GPS tags as before: ExifTool could not write back the tags "
+                       "named here. A second undo would fare no better:\n\n%1"),
+          refused_tags.keys(), refused_tags},
+         {QT_TR_N_NOOP("In %n of %1 files ExifTool wrote the tags named here back as other numbers than before, "
                        "so they were deleted. A second undo would fare no better:\n\n%2"),
-          renumbered, renumbered_tags},
-         {QT_TR_N_NOOP("The GPS data of %1 of %n files that the last undo left for another try is now as before "
+          QT_TR_N_NOOP("In %n files ExifTool wrote the tags named here back as other numbers than before, so they "
+                       "were deleted. A second undo would fare no better:\n\n%1"),
+          renumbered_tags.keys(), renumbered_tags},
+         {QT_TR_N_NOOP("The GPS data of %n of %1 files that the last undo left for another try is now as before "
                        "the last sync or removal:\n\n%2"),
+          QT_TR_N_NOOP("The GPS data of %n files that the last undo left for another try is now as before the last "
+                       "sync or removal:\n\n%1"),
           restored_now}},
         total, complete ? QMessageBox::Information : QMessageBox::Warning);
 }

@@ -69,13 +69,21 @@ private slots:
         QTest::newRow("ExifTool deg") << QByteArray("46 deg 30' 0\" N") << 46.5;
         QTest::newRow("ExifTool deg south") << QByteArray("46 deg 30' 0.00\" S") << -46.5;
         QTest::newRow("decimal comma minutes") << QByteArray("10\xB0" "7,5'") << 10.125;
+        // Minutes and seconds are under 60: others are no position (NaN).
+        const double none = std::nan("");
+        QTest::newRow("75 minutes") << QByteArray("47\xB0" "75'00\"N") << none;
+        QTest::newRow("60 seconds") << QByteArray("47\xB0 15' 60\" N") << none;
+        QTest::newRow("lost degree sign") << QByteArray("1124'1.4\"E") << none;
+        QTest::newRow("negative minutes") << QByteArray("47\xB0-15'") << none;
+        QTest::newRow("59.9 seconds") << QByteArray("47\xB0" "15'59.9\"N") << 47 + 15 / 60.0 + 59.9 / 3600;
     }
     void typed_coordinates()
     {
         QFETCH(QByteArray, text);
         QFETCH(double, expected);
         const float value = parse_coordinate(text.toStdString());
-        QVERIFY2(std::fabs(value - expected) < 1e-5, qPrintable(QString::number(value, 'g', 9)));
+        QVERIFY2(std::isnan(expected) ? std::isnan(value) : std::fabs(value - expected) < 1e-5,
+                 qPrintable(QString::number(value, 'g', 9)));
     }
 
     void degree_minute_second_text()

@@ -391,7 +391,8 @@ private slots:
         QVERIFY(position_of(w->table_model, photo_b).is_empty());
 
         // A hemisphere given twice, by sign and letter, is refused; so is a
-        // pair pasted into one field, the other left empty: half a position.
+        // pair pasted into one field, the other left empty: half a position;
+        // so are minutes or seconds of 60 and more (a lost degree sign).
         const struct {
             const char* lat;
             const char* lon;
@@ -399,7 +400,10 @@ private slots:
         } refused[] = {{"-33°52'S", "151.2", true, false},
                        {"46.5", "-46°30'0\"W", false, true},
                        {"47.3769, 8.5417", "", true, true},
-                       {"47°22'37\"N 8°32'30\"E", "", true, true}};
+                       {"47°22'37\"N 8°32'30\"E", "", true, true},
+                       {"47°75'00\"N", "8.5", true, false},
+                       {"47° 15' 60\" N", "8.5", true, false},
+                       {"47.5", "1124'1.4\"E", false, true}};
         for (const auto& c : refused) {
             w->latitude_edit->setText(QString::fromUtf8(c.lat));
             w->longitude_edit->setText(QString::fromUtf8(c.lon));

@@ -31,10 +31,13 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using writing_support::box_script;
@@ -790,7 +793,7 @@ private slots:
         QCOMPARE(w->undo_map.keys(), QStringList({good}));
 
         // A retry in which everything fails keeps the earlier undo.
-        QVERIFY(sync({"OK"}).value(0).text.startsWith("3 of 3 files"));
+        QVERIFY(sync({"OK"}).value(0).text.startsWith("3 files could not be written"));
         QCOMPARE(w->undo_map.keys(), QStringList({good}));
         QVERIFY(w->undo_button->isEnabled());
 
@@ -991,7 +994,11 @@ private slots:
 
     // A file that is not the one the change left, as it left it, is left
     // exactly as it is, named, and no longer offered for undo; the files
-    // beside it are undone. Another program runs in the folder in between.
+    // beside it are undone. A change of a file's status alone (mode, an
+    // extended attribute, the access time, a hard link) leaves it the one to
+    // undo. Another program runs in the folder in between; "xattr" and
+    // "atime" are done here, as a file manager stores a tag and as a backup
+    // that only reads sets the access time back.
     void undo_leaves_files_changed_since_data()
     {
         QTest::addColumn<bool>("removal");
@@ -1012,6 +1019,15 @@ private slots:
             << false << QStringList{"mv c.jpg t.jpg", "mv d.jpg c.jpg", "mv t.jpg d.jpg"} << QStringList{"c.jpg", "d.jpg"}
             << false;
         QTest::newRow("sync, deleted") << false << QStringList{"rm c.jpg"} << c << true;
+        const QList<QPair<QString, QStringList>> status_changes{
+            {"mode changed and back", {"chmod u-w c.jpg", "chmod u+w c.jpg"}},
+            {"extended attribute", {"xattr"}},
+            {"access time set back", {"atime"}},
+            {"hard link in another folder", {"mkdir backup", "ln c.jpg backup/c.jpg"}}};
+        for (const auto& [change, commands] : status_changes)
+            for (const bool removal : {false, true})
+                QTest::newRow(qPrintable((removal ? "removal, " : "sync, ") + change))
+                    << removal << commands << QStringList() << false;
     }
     void undo_leaves_files_changed_since()
     {
@@ -1028,22 +1044,37 @@ private slots:
         set_mode(3);
         set_fixed("1.5", "2.5");
         QCOMPARE((removal ? remove({"Yes"}) : sync({"Continue"})).size(), 1);
-        for (const QString& command : commands)
-            QVERIFY2(test_support::run_program(command.section(' ', 0, 0), command.section(' ', 1).split(' '),
-                                               dir->path()) == 0,
-                     qPrintable(command));
+        const QByteArray c_name = QFile::encodeName(dir->filePath("c.jpg"));
+        for (const QString& command : commands) {
+            if (command == "xattr") {
+                const int set = ::setxattr(c_name, "user.xdg.tags", "holiday", 7, 0);
+                if (set != 0 && errno == ENOTSUP)
+                    QSKIP("The file system of the test folder takes no extended attributes of users.");
+                QCOMPARE(set, 0);
+            } else if (command == "atime") {
+                struct stat info;
+                QVERIFY(::stat(c_name, &info) == 0 && !writing_support::contents(dir->filePath("c.jpg")).isEmpty());
+                const timespec times[] = {info.st_atim, {0, UTIME_OMIT}};
+                QCOMPARE(::utimensat(AT_FDCWD, c_name, times, 0), 0);
+            } else {
+                QVERIFY2(test_support::run_program(command.section(' ', 0, 0), command.section(' ', 1).split(' '),
+                                                   dir->path()) == 0,
+                         qPrintable(command));
+            }
+        }
         for (const QString& name : named)
             if (!gone)
                 left << dir->filePath(name);
         const auto as_left = states(left);
 
         const auto shown = answering({"OK"}, [this] { w->undo_button->click(); });
-        const QString text = gone ? "%1 of 3 files are no longer there: they were deleted, moved or renamed since "
-                                    "the last sync or removal. Undo is no longer offered for them:\n\n%2"
-                                  : "%1 of 3 files were changed since the last sync or removal and were left as "
-                                    "they are. Undo is no longer offered for them:\n\n%2";
-        QVERIFY(shown.size() == 1 && shown[0].title == "Undo incomplete");
-        QCOMPARE(shown[0].text, text.arg(named.size()).arg(named.join('\n')));
+        QCOMPARE(shown.size(), int(!named.isEmpty()));
+        QVERIFY2(named.isEmpty() ||
+                     (shown[0].title == "Undo incomplete" &&
+                      shown[0].text.startsWith(QString("%1 of 3 files ").arg(named.size())) &&
+                      shown[0].text.contains(gone ? "no longer there" : "changed since") &&
+                      shown[0].text.endsWith("\n\n" + named.join('\n'))),
+                 qPrintable(shown.value(0).text));
         compare_states(states(left), as_left);
         for (const QString& path : loaded)
             if (!named.contains(QFileInfo(path).fileName()))
@@ -1052,18 +1083,62 @@ private slots:
         QVERIFY(w->undo_map.isEmpty() && !w->undo_button->isEnabled());
     }
 
+    // A message's words follow the files it names, and it says "of" the
+    // total only where they are part of it.
+    void message_words_follow_the_files_named_data()
+    {
+        QTest::addColumn<bool>("in_german");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        const QString english = "since the last sync or removal and %1. Undo is no longer offered for %2:\n\na.jpg";
+        QTest::newRow("1 of 1") << false << 1 << 1 << "1 file was changed " + english.arg("was left as it is", "it");
+        QTest::newRow("1 of 3") << false << 1 << 3
+                                << "1 of 3 files was changed " + english.arg("was left as it is", "it");
+        QTest::newRow("2 of 3") << false << 2 << 3
+                                << "2 of 3 files were changed " + english.arg("were left as they are", "them") +
+                                       "\nb.jpg";
+        const QString german = " seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und %1. Rückgängig "
+                               "wird für %2 nicht mehr angeboten:\n\na.jpg";
+        QTest::newRow("German 1 of 1") << true << 1 << 1
+                                       << "1 Datei wurde" + german.arg("blieb, wie sie ist", "sie");
+        QTest::newRow("German 1 of 3") << true << 1 << 3
+                                       << "1 von 3 Dateien wurde" + german.arg("blieb, wie sie ist", "diese Datei");
+        QTest::newRow("German 2 of 3") << true << 2 << 3
+                                       << "2 von 3 Dateien wurden" +
+                                              german.arg("blieben, wie sie sind", "diese Dateien") + "\nb.jpg";
+    }
+    void message_words_follow_the_files_named()
+    {
+        QFETCH(bool, in_german);
+        QFETCH(int, count);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        QTranslator german;
+        QVERIFY(!in_german || (german.load(":/translations/de") && QCoreApplication::installTranslator(&german)));
+        const MainWindow::file_group changed{
+            "%n of %1 files were changed since the last sync or removal and were left as they are. Undo is no "
+            "longer offered for them:\n\n%2",
+            "%n files were changed since the last sync or removal and were left as they are. Undo is no longer "
+            "offered for them:\n\n%1",
+            QStringList{"/a.jpg", "/b.jpg"}.mid(0, count)};
+        const auto shown = answering({"OK"}, [&] { w->report_incomplete("Undo incomplete", {changed}, total); });
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, text);
+    }
+
     // A read that fails right after a write: a removal that ExifTool did is
     // not called failed and can be undone; an undo whose read-back fails may
     // have restored the file, and the next one says it is back. One file:
-    // "1 of 1 file", in English and German.
+    // "1 file", in English and German.
     void read_after_a_write_fails()
     {
         const QStringList english{
-            "ExifTool removed the GPS data of 1 of 1 file, but it could not be read afterwards to check that no "
-            "position is left. It is still in the list:\n\na.jpg",
-            "The GPS data of 1 of 1 file may have been restored: ExifTool wrote it, but the file could not be read "
-            "back. Undo stays available for it:\n\na.jpg",
-            "The GPS data of 1 of 1 file that the last undo left for another try is now as before the last sync or "
+            "ExifTool removed the GPS data of 1 file, but it could not be read afterwards to check that no position "
+            "is left. It is still in the list:\n\na.jpg",
+            "The GPS data of 1 file may have been restored: ExifTool wrote it, but the file could not be read back. "
+            "Undo stays available for it:\n\na.jpg",
+            "The GPS data of 1 file that the last undo left for another try is now as before the last sync or "
             "removal:\n\na.jpg"};
         for (const bool in_german : {false, true}) {
             cleanup();
@@ -1083,9 +1158,9 @@ private slots:
             QCOMPARE(w->undo_map.keys(), QStringList({a}));
             texts << answering({"OK"}, [this] { w->undo_button->click(); }).value(0).text;
             QVERIFY(w->undo_map.isEmpty());
+            const QRegularExpression one_file("^(Die|ExifTool hat die) GPS-Daten von 1 Datei\\b");
             for (int i = 0; i < english.size(); ++i)
-                QVERIFY2(in_german ? texts[i].contains(QRegularExpression("1 von 1 Datei\\b")) : texts[i] == english[i],
-                         qPrintable(texts[i]));
+                QVERIFY2(in_german ? texts[i].contains(one_file) : texts[i] == english[i], qPrintable(texts[i]));
         }
     }
 

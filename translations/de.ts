@@ -274,185 +274,367 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
         <translation>Rückgängig unvollständig</translation>
     </message>
     <message numerus="yes">
-        <source>The metadata of %1 of %n files could not be read, so they get no GPS position and are not written:
+        <source>The metadata of %n of %1 files could not be read, so they get no GPS position and are not written:
 
 %2</source>
         <translation>
-            <numerusform>Die Metadaten von %1 von %n Datei konnten nicht gelesen werden. Sie erhält daher keine GPS-Position und wird nicht geschrieben:
+            <numerusform>Die Metadaten von %n von %1 Dateien konnten nicht gelesen werden. Diese Datei erhält daher keine GPS-Position und wird nicht geschrieben:
 
 %2</numerusform>
-            <numerusform>Die Metadaten von %1 von %n Dateien konnten nicht gelesen werden. Sie erhalten daher keine GPS-Position und werden nicht geschrieben:
+            <numerusform>Die Metadaten von %n von %1 Dateien konnten nicht gelesen werden. Diese Dateien erhalten daher keine GPS-Position und werden nicht geschrieben:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 of %n files could not be written and are still in the list:
+        <source>The metadata of %n files could not be read, so they get no GPS position and are not written:
+
+%1</source>
+        <translation>
+            <numerusform>Die Metadaten von %n Datei konnten nicht gelesen werden. Diese Datei erhält daher keine GPS-Position und wird nicht geschrieben:
+
+%1</numerusform>
+            <numerusform>Die Metadaten von %n Dateien konnten nicht gelesen werden. Diese Dateien erhalten daher keine GPS-Position und werden nicht geschrieben:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files could not be written and are still in the list:
 
 %2</source>
         <translation>
-            <numerusform>%1 von %n Datei konnte nicht geschrieben werden und ist weiterhin in der Liste:
+            <numerusform>%n von %1 Dateien konnte nicht geschrieben werden und ist weiterhin in der Liste:
 
 %2</numerusform>
-            <numerusform>%1 von %n Dateien konnten nicht geschrieben werden und sind weiterhin in der Liste:
+            <numerusform>%n von %1 Dateien konnten nicht geschrieben werden und sind weiterhin in der Liste:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 of %n files may have been written: ExifTool stopped before it confirmed the write. They are still in the list:
+        <source>%n files could not be written and are still in the list:
+
+%1</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht geschrieben werden und ist weiterhin in der Liste:
+
+%1</numerusform>
+            <numerusform>%n Dateien konnten nicht geschrieben werden und sind weiterhin in der Liste:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files may have been written: ExifTool stopped before it confirmed the write. They are still in the list:
 
 %2</source>
         <translation>
-            <numerusform>%1 von %n Datei wurde möglicherweise geschrieben: ExifTool wurde beendet, bevor es das Schreiben bestätigte. Sie ist weiterhin in der Liste:
+            <numerusform>%n von %1 Dateien wurde möglicherweise geschrieben: ExifTool wurde beendet, bevor es das Schreiben bestätigte. Die Datei ist weiterhin in der Liste:
 
 %2</numerusform>
-            <numerusform>%1 von %n Dateien wurden möglicherweise geschrieben: ExifTool wurde beendet, bevor es das Schreiben bestätigte. Sie sind weiterhin in der Liste:
+            <numerusform>%n von %1 Dateien wurden möglicherweise geschrieben: ExifTool wurde beendet, bevor es das Schreiben bestätigte. Die Dateien sind weiterhin in der Liste:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The GPS data of %1 of %n files could not be removed; they are still in the list:
+        <source>%n files may have been written: ExifTool stopped before it confirmed the write. They are still in the list:
+
+%1</source>
+        <translation>
+            <numerusform>%n Datei wurde möglicherweise geschrieben: ExifTool wurde beendet, bevor es das Schreiben bestätigte. Die Datei ist weiterhin in der Liste:
+
+%1</numerusform>
+            <numerusform>%n Dateien wurden möglicherweise geschrieben: ExifTool wurde beendet, bevor es das Schreiben bestätigte. Die Dateien sind weiterhin in der Liste:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n of %1 files could not be removed; they are still in the list:
 
 %2</source>
         <translation>
-            <numerusform>Die GPS-Daten von %1 von %n Datei konnten nicht entfernt werden; sie ist weiterhin in der Liste:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien konnten nicht entfernt werden; die Datei ist weiterhin in der Liste:
 
 %2</numerusform>
-            <numerusform>Die GPS-Daten von %1 von %n Dateien konnten nicht entfernt werden; sie sind weiterhin in der Liste:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien konnten nicht entfernt werden; die Dateien sind weiterhin in der Liste:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The GPS data of %1 of %n files may have been removed: ExifTool stopped before it confirmed it. They are still in the list:
+        <source>The GPS data of %n files could not be removed; they are still in the list:
+
+%1</source>
+        <translation>
+            <numerusform>Die GPS-Daten von %n Datei konnten nicht entfernt werden; die Datei ist weiterhin in der Liste:
+
+%1</numerusform>
+            <numerusform>Die GPS-Daten von %n Dateien konnten nicht entfernt werden; die Dateien sind weiterhin in der Liste:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n of %1 files may have been removed: ExifTool stopped before it confirmed it. They are still in the list:
 
 %2</source>
         <translation>
-            <numerusform>Die GPS-Daten von %1 von %n Datei wurden möglicherweise entfernt: ExifTool wurde beendet, bevor es dies bestätigte. Sie ist weiterhin in der Liste:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien wurden möglicherweise entfernt: ExifTool wurde beendet, bevor es dies bestätigte. Die Datei ist weiterhin in der Liste:
 
 %2</numerusform>
-            <numerusform>Die GPS-Daten von %1 von %n Dateien wurden möglicherweise entfernt: ExifTool wurde beendet, bevor es dies bestätigte. Sie sind weiterhin in der Liste:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien wurden möglicherweise entfernt: ExifTool wurde beendet, bevor es dies bestätigte. Die Dateien sind weiterhin in der Liste:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>ExifTool removed the GPS data of %1 of %n files, but they could not be read afterwards to check that no position is left. They are still in the list:
+        <source>The GPS data of %n files may have been removed: ExifTool stopped before it confirmed it. They are still in the list:
+
+%1</source>
+        <translation>
+            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise entfernt: ExifTool wurde beendet, bevor es dies bestätigte. Die Datei ist weiterhin in der Liste:
+
+%1</numerusform>
+            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise entfernt: ExifTool wurde beendet, bevor es dies bestätigte. Die Dateien sind weiterhin in der Liste:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ExifTool removed the GPS data of %n of %1 files, but they could not be read afterwards to check that no position is left. They are still in the list:
 
 %2</source>
         <translation>
-            <numerusform>ExifTool hat die GPS-Daten von %1 von %n Datei entfernt, aber sie konnte danach nicht gelesen werden, um zu prüfen, dass keine Position übrig ist. Sie ist weiterhin in der Liste:
+            <numerusform>ExifTool hat die GPS-Daten von %n von %1 Dateien entfernt, aber die Datei konnte danach nicht gelesen werden, um zu prüfen, dass keine Position übrig ist, und ist weiterhin in der Liste:
 
 %2</numerusform>
-            <numerusform>ExifTool hat die GPS-Daten von %1 von %n Dateien entfernt, aber sie konnten danach nicht gelesen werden, um zu prüfen, dass keine Position übrig ist. Sie sind weiterhin in der Liste:
+            <numerusform>ExifTool hat die GPS-Daten von %n von %1 Dateien entfernt, aber die Dateien konnten danach nicht gelesen werden, um zu prüfen, dass keine Position übrig ist, und sind weiterhin in der Liste:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The GPS data of %1 of %n files could not be restored. Undo stays available for them:
+        <source>ExifTool removed the GPS data of %n files, but they could not be read afterwards to check that no position is left. They are still in the list:
+
+%1</source>
+        <translation>
+            <numerusform>ExifTool hat die GPS-Daten von %n Datei entfernt, aber die Datei konnte danach nicht gelesen werden, um zu prüfen, dass keine Position übrig ist, und ist weiterhin in der Liste:
+
+%1</numerusform>
+            <numerusform>ExifTool hat die GPS-Daten von %n Dateien entfernt, aber die Dateien konnten danach nicht gelesen werden, um zu prüfen, dass keine Position übrig ist, und sind weiterhin in der Liste:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n of %1 files could not be restored. Undo stays available for them:
 
 %2</source>
         <translation>
-            <numerusform>Die GPS-Daten von %1 von %n Datei konnten nicht wiederhergestellt werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien konnten nicht wiederhergestellt werden. Rückgängig bleibt für diese Datei verfügbar:
 
 %2</numerusform>
-            <numerusform>Die GPS-Daten von %1 von %n Dateien konnten nicht wiederhergestellt werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien konnten nicht wiederhergestellt werden. Rückgängig bleibt für diese Dateien verfügbar:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The GPS data of %1 of %n files may have been restored: ExifTool stopped before it confirmed it. Undo stays available for them:
+        <source>The GPS data of %n files could not be restored. Undo stays available for them:
+
+%1</source>
+        <translation>
+            <numerusform>Die GPS-Daten von %n Datei konnten nicht wiederhergestellt werden. Rückgängig bleibt für sie verfügbar:
+
+%1</numerusform>
+            <numerusform>Die GPS-Daten von %n Dateien konnten nicht wiederhergestellt werden. Rückgängig bleibt für sie verfügbar:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n of %1 files may have been restored: ExifTool stopped before it confirmed it. Undo stays available for them:
 
 %2</source>
         <translation>
-            <numerusform>Die GPS-Daten von %1 von %n Datei wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für diese Datei verfügbar:
 
 %2</numerusform>
-            <numerusform>Die GPS-Daten von %1 von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für diese Dateien verfügbar:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The GPS data of %1 of %n files may have been restored: ExifTool wrote it, but the files could not be read back. Undo stays available for them:
+        <source>The GPS data of %n files may have been restored: ExifTool stopped before it confirmed it. Undo stays available for them:
+
+%1</source>
+        <translation>
+            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für sie verfügbar:
+
+%1</numerusform>
+            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für sie verfügbar:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n of %1 files may have been restored: ExifTool wrote it, but the files could not be read back. Undo stays available for them:
 
 %2</source>
         <translation>
-            <numerusform>Die GPS-Daten von %1 von %n Datei wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Datei konnte danach nicht gelesen werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Datei konnte danach nicht gelesen werden. Rückgängig bleibt für diese Datei verfügbar:
 
 %2</numerusform>
-            <numerusform>Die GPS-Daten von %1 von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Dateien konnten danach nicht gelesen werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Dateien konnten danach nicht gelesen werden. Rückgängig bleibt für diese Dateien verfügbar:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 of %n files were changed since the last sync or removal and were left as they are. Undo is no longer offered for them:
+        <source>The GPS data of %n files may have been restored: ExifTool wrote it, but the files could not be read back. Undo stays available for them:
+
+%1</source>
+        <translation>
+            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Datei konnte danach nicht gelesen werden. Rückgängig bleibt für sie verfügbar:
+
+%1</numerusform>
+            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Dateien konnten danach nicht gelesen werden. Rückgängig bleibt für sie verfügbar:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were changed since the last sync or removal and were left as they are. Undo is no longer offered for them:
 
 %2</source>
         <translation>
-            <numerusform>%1 von %n Datei wurde seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und blieb, wie sie ist. Rückgängig wird für sie nicht mehr angeboten:
+            <numerusform>%n von %1 Dateien wurde seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und blieb, wie sie ist. Rückgängig wird für diese Datei nicht mehr angeboten:
 
 %2</numerusform>
-            <numerusform>%1 von %n Dateien wurden seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und blieben, wie sie sind. Rückgängig wird für sie nicht mehr angeboten:
+            <numerusform>%n von %1 Dateien wurden seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und blieben, wie sie sind. Rückgängig wird für diese Dateien nicht mehr angeboten:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 of %n files are no longer there: they were deleted, moved or renamed since the last sync or removal. Undo is no longer offered for them:
+        <source>%n files were changed since the last sync or removal and were left as they are. Undo is no longer offered for them:
+
+%1</source>
+        <translation>
+            <numerusform>%n Datei wurde seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und blieb, wie sie ist. Rückgängig wird für sie nicht mehr angeboten:
+
+%1</numerusform>
+            <numerusform>%n Dateien wurden seit dem letzten Schreiben oder Entfernen der GPS-Daten geändert und blieben, wie sie sind. Rückgängig wird für sie nicht mehr angeboten:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files are no longer there: they were deleted, moved or renamed since the last sync or removal. Undo is no longer offered for them:
 
 %2</source>
         <translation>
-            <numerusform>%1 von %n Datei ist nicht mehr vorhanden: Sie wurde seit dem letzten Schreiben oder Entfernen der GPS-Daten gelöscht, verschoben oder umbenannt. Rückgängig wird für sie nicht mehr angeboten:
+            <numerusform>%n von %1 Dateien ist nicht mehr vorhanden, da sie seit dem letzten Schreiben oder Entfernen der GPS-Daten gelöscht, verschoben oder umbenannt wurde. Rückgängig wird für diese Datei nicht mehr angeboten:
 
 %2</numerusform>
-            <numerusform>%1 von %n Dateien sind nicht mehr vorhanden: Sie wurden seit dem letzten Schreiben oder Entfernen der GPS-Daten gelöscht, verschoben oder umbenannt. Rückgängig wird für sie nicht mehr angeboten:
+            <numerusform>%n von %1 Dateien sind nicht mehr vorhanden, da sie seit dem letzten Schreiben oder Entfernen der GPS-Daten gelöscht, verschoben oder umbenannt wurden. Rückgängig wird für diese Dateien nicht mehr angeboten:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 of %n files do not hold all their GPS tags as before: ExifTool could not write back the tags named here. A second undo would fare no better:
+        <source>%n files are no longer there: they were deleted, moved or renamed since the last sync or removal. Undo is no longer offered for them:
+
+%1</source>
+        <translation>
+            <numerusform>%n Datei ist nicht mehr vorhanden, da sie seit dem letzten Schreiben oder Entfernen der GPS-Daten gelöscht, verschoben oder umbenannt wurde. Rückgängig wird für sie nicht mehr angeboten:
+
+%1</numerusform>
+            <numerusform>%n Dateien sind nicht mehr vorhanden, da sie seit dem letzten Schreiben oder Entfernen der GPS-Daten gelöscht, verschoben oder umbenannt wurden. Rückgängig wird für sie nicht mehr angeboten:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files do not hold all their GPS tags as before: ExifTool could not write back the tags named here. A second undo would fare no better:
 
 %2</source>
         <translation>
-            <numerusform>%1 von %n Datei enthält nicht mehr alle GPS-Tags wie zuvor: ExifTool konnte die hier genannten Tags nicht zurückschreiben. Ein zweites Rückgängig würde daran nichts ändern:
+            <numerusform>%n von %1 Dateien enthält nicht mehr alle GPS-Tags wie zuvor: ExifTool konnte die hier genannten Tags nicht zurückschreiben. Ein zweites Rückgängig würde daran nichts ändern:
 
 %2</numerusform>
-            <numerusform>%1 von %n Dateien enthalten nicht mehr alle GPS-Tags wie zuvor: ExifTool konnte die hier genannten Tags nicht zurückschreiben. Ein zweites Rückgängig würde daran nichts ändern:
+            <numerusform>%n von %1 Dateien enthalten nicht mehr alle GPS-Tags wie zuvor: ExifTool konnte die hier genannten Tags nicht zurückschreiben. Ein zweites Rückgängig würde daran nichts ändern:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>In %1 of %n files ExifTool wrote the tags named here back as other numbers than before, so they were deleted. A second undo would fare no better:
+        <source>%n files do not hold all their GPS tags as before: ExifTool could not write back the tags named here. A second undo would fare no better:
+
+%1</source>
+        <translation>
+            <numerusform>%n Datei enthält nicht mehr alle GPS-Tags wie zuvor: ExifTool konnte die hier genannten Tags nicht zurückschreiben. Ein zweites Rückgängig würde daran nichts ändern:
+
+%1</numerusform>
+            <numerusform>%n Dateien enthalten nicht mehr alle GPS-Tags wie zuvor: ExifTool konnte die hier genannten Tags nicht zurückschreiben. Ein zweites Rückgängig würde daran nichts ändern:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n of %1 files ExifTool wrote the tags named here back as other numbers than before, so they were deleted. A second undo would fare no better:
 
 %2</source>
         <translation>
-            <numerusform>In %1 von %n Datei schrieb ExifTool die hier genannten Tags als andere Zahlen als zuvor zurück, daher wurden sie gelöscht. Ein zweites Rückgängig würde daran nichts ändern:
+            <numerusform>In %n von %1 Dateien schrieb ExifTool die hier genannten Tags als andere Zahlen als zuvor zurück, daher wurden sie gelöscht. Ein zweites Rückgängig würde daran nichts ändern:
 
 %2</numerusform>
-            <numerusform>In %1 von %n Dateien schrieb ExifTool die hier genannten Tags als andere Zahlen als zuvor zurück, daher wurden sie gelöscht. Ein zweites Rückgängig würde daran nichts ändern:
+            <numerusform>In %n von %1 Dateien schrieb ExifTool die hier genannten Tags als andere Zahlen als zuvor zurück, daher wurden sie gelöscht. Ein zweites Rückgängig würde daran nichts ändern:
 
 %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The GPS data of %1 of %n files that the last undo left for another try is now as before the last sync or removal:
+        <source>In %n files ExifTool wrote the tags named here back as other numbers than before, so they were deleted. A second undo would fare no better:
+
+%1</source>
+        <translation>
+            <numerusform>In %n Datei schrieb ExifTool die hier genannten Tags als andere Zahlen als zuvor zurück, daher wurden sie gelöscht. Ein zweites Rückgängig würde daran nichts ändern:
+
+%1</numerusform>
+            <numerusform>In %n Dateien schrieb ExifTool die hier genannten Tags als andere Zahlen als zuvor zurück, daher wurden sie gelöscht. Ein zweites Rückgängig würde daran nichts ändern:
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n of %1 files that the last undo left for another try is now as before the last sync or removal:
 
 %2</source>
         <translation>
-            <numerusform>Die GPS-Daten von %1 von %n Datei, die das letzte Rückgängig für einen weiteren Versuch übrig ließ, sind jetzt wieder wie vor dem letzten Schreiben oder Entfernen:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien, die das letzte Rückgängig für einen weiteren Versuch übrig ließ, sind jetzt wieder wie vor dem letzten Schreiben oder Entfernen:
 
 %2</numerusform>
-            <numerusform>Die GPS-Daten von %1 von %n Dateien, die das letzte Rückgängig für einen weiteren Versuch übrig ließ, sind jetzt wieder wie vor dem letzten Schreiben oder Entfernen:
+            <numerusform>Die GPS-Daten von %n von %1 Dateien, die das letzte Rückgängig für einen weiteren Versuch übrig ließ, sind jetzt wieder wie vor dem letzten Schreiben oder Entfernen:
 
 %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The GPS data of %n files that the last undo left for another try is now as before the last sync or removal:
+
+%1</source>
+        <translation>
+            <numerusform>Die GPS-Daten von %n Datei, die das letzte Rückgängig für einen weiteren Versuch übrig ließ, sind jetzt wieder wie vor dem letzten Schreiben oder Entfernen:
+
+%1</numerusform>
+            <numerusform>Die GPS-Daten von %n Dateien, die das letzte Rückgängig für einen weiteren Versuch übrig ließ, sind jetzt wieder wie vor dem letzten Schreiben oder Entfernen:
+
+%1</numerusform>
         </translation>
     </message>
     <message>
