@@ -84,9 +84,12 @@ void set_long_list(QInputDialog& dialog, const QStringList& items)
     dialog.setComboBoxItems(items.mid(0, 1)); // makes the combo box the dialog's input
     auto* combo = dialog.findChild<QComboBox*>();
     combo->setModel(new QStringListModel(items, combo));
-    if (auto* view = qobject_cast<QListView*>(combo->view()))
-        view->setUniformItemSizes(true);
     combo->setStyleSheet(QStringLiteral("QComboBox{combobox-popup:0;}"));
+    if (auto* view = qobject_cast<QListView*>(combo->view())) {
+        view->setUniformItemSizes(true);
+        // Made for the menu-like popup, which scrolls by arrows.
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
     combo->ensurePolished();
     const QFontMetrics metrics = combo->fontMetrics();
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
