@@ -517,23 +517,18 @@ private slots:
         w->clear_files();
     }
 
-    // A logger's file cut off in the middle of a point (the battery died):
-    // the points before are used, and a box says so once the track is in.
+    // A logger's file cut off in a point (the battery died): the points
+    // before are used, and a box says so once the track is in.
     void gpx_cut_off_in_a_point()
     {
         QSettings().setValue("sync_order", 4);
         auto w = make_window();
-        w->clear_files();
         w->load_files({photo_b}); // 08:40Z
         const QString path = dir.filePath("cut.gpx");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n<trk><name>Walk</name><trkseg>\n"
-                   "<trkpt lat=\"46.5\" lon=\"7.5\"><time>2023-05-01T08:30:00Z</time></trkpt>\n"
-                   "<trkpt lat=\"46.6\" lon=\"7.6\"><time>2023-05-01T08:39:30Z</time></trkpt>\n"
-                   "<trkpt lat=\"46.7\" lon=\"7.7\"></trkpt>\n" // no time
-                   "<trkpt lat=\"47\" lon=\"8\"><time>2023-05-01T08:4");
-        file.close();
+        QVERIFY(window_support::write_gpx(path, {{"Walk", {{"46.5", "7.5", "2023-05-01T08:30:00Z"},
+                                                           {"46.6", "7.6", "2023-05-01T08:39:30Z"}, {"46.7", "7.7", ""},
+                                                           {"47", "8", "2023-05-01T08:40:00Z"}}}}));
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() - 44)); // in the last time
         const QStringList expected{
             "Damaged GPX file|This GPX file is damaged and breaks off at line 7. It was read only up to there; the "
             "points before are used. The last of them was recorded at 2023-05-01 08:39:30 UTC.\n\n" + path,
@@ -545,18 +540,15 @@ private slots:
             QVERIFY(!in_german || (german.load(":/translations/de") && QCoreApplication::installTranslator(&german)));
             w->gpx_file_edit->clear();
             QString shown;
-            test_support::act_on_modal_later([&shown, &w](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    const bool track_in = !w->gpx_file_edit->text().isEmpty();
-                    shown = track_in ? box->windowTitle() + "|" + box->text() : "before the track";
-                    box->button(QMessageBox::Ok)->click();
-                }
+            test_support::act_on_modal_later([&](QWidget* box) {
+                if (!w->gpx_file_edit->text().isEmpty()) // the track is in
+                    shown = box->windowTitle() + "|" + qobject_cast<QMessageBox*>(box)->text();
+                box->close();
             });
             w->load_gpx_file(path);
-            QCOMPARE(shown, expected[in_german]);
-            QCOMPARE(position_of(w->table_model, photo_b).lat, QString("46.60000000"));
+            QVERIFY2(shown == expected[in_german] && position_of(w->table_model, photo_b).lat == "46.60000000",
+                     qPrintable(shown));
         }
-        w->clear_files();
     }
 
     // While a GPX file is read the window's events go on, under the
