@@ -443,7 +443,7 @@ private:
     QByteArray messages;
     qint64 empty_tracks = 0;
     qint64 unknown_nodes = 0;
-    QDateTime last_time; // of the last point read whole
+    QDateTime last_time; // of the last point read whole that has one
 };
 
 // The next token; feeds the reader a block whenever it runs out of data.
@@ -679,7 +679,8 @@ bool gpx_stream::read_point(gpx_point& point)
                 return false;
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            last_time = point.time;
+            if (point.time.isValid())
+                last_time = point.time;
             return true;
         } else if (token == QXmlStreamReader::Invalid) {
             return false;

@@ -53,7 +53,7 @@ public:
     // dead battery) was read up to; its points before are in `tracks`.
     struct break_off {
         qint64 line = 0;     // the line where reading stopped
-        QDateTime last_time; // of the last point kept; invalid without one
+        QDateTime last_time; // of the last point kept that has one; else invalid
     };
     // Set only when the file breaks off after points were kept.
     std::optional<break_off> broken;

@@ -219,8 +219,10 @@ bool read_fixed_coordinate(const QString& text, bool latitude, double& value)
 
 void sort_points_by_time(QList<gpx_point>& points)
 {
-    std::sort(points.begin(), points.end(),
-              [](const gpx_point& a, const gpx_point& b) { return a.time < b.time; });
+    const auto earlier = [](const gpx_point& a, const gpx_point& b) { return a.time < b.time; };
+    // Tracks merged in the order they were recorded are in order already.
+    if (!std::is_sorted(points.begin(), points.end(), earlier))
+        std::sort(points.begin(), points.end(), earlier);
 }
 
 int sanitize_track(gpx_track& track, const std::function<void()>& tick)
@@ -937,6 +939,7 @@ void MainWindow::load_gpx_file(const QString& path)
     if (!operation)
         return;
     QList<gpx_track> tracks;
+    std::optional<gpx_parser::break_off> broken;
     {
         QElapsedTimer clock;
         clock.start();
@@ -953,16 +956,26 @@ void MainWindow::load_gpx_file(const QString& path)
         };
         {
             gpx_parser parser(path, nullptr, progress);
-            tracks = parser.tracks;
+            tracks.swap(parser.tracks);
+            broken = parser.broken;
         }
         int dropped = 0;
         const auto tick = []() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); };
+        // Also between many short tracks, about as often as within a long one.
+        qint64 unticked = 0;
+        for (gpx_track& track : tracks) {
+            unticked += track.points.size() + 1;
+            dropped += sanitize_track(track, tick);
+            if (unticked > 0xFFFF) {
+                unticked = 0;
+                tick();
+            }
+        }
         // A track without a point that has a time and valid coordinates,
         // an empty one included, gives no position: it counts as no track.
-        for (auto track = tracks.begin(); track != tracks.end();) {
-            dropped += sanitize_track(*track, tick);
-            track = track->points.isEmpty() ? tracks.erase(track) : track + 1;
-        }
+        tracks.erase(std::remove_if(tracks.begin(), tracks.end(),
+                                    [](const gpx_track& track) { return track.points.isEmpty(); }),
+                     tracks.end());
         if (dropped > 0)
             qWarning("%d point(s) of '%s' without valid coordinates or time were dropped.", dropped,
                      qUtf8Printable(path));
@@ -983,20 +996,33 @@ void MainWindow::load_gpx_file(const QString& path)
     if (tracks.size() == 1) {
         chosen = tracks.first();
     } else {
-        QStringList items;
-        items << tr("Load all tracks");
-        for (const gpx_track& track : qAsConst(tracks))
-            items << track.name + tr(" (%1 Points)").arg(track.points.size());
         bool ok = false;
         // Chosen by position: devices give every track the same name.
         int index = -1;
-        ko::input_get_item(this, tr("Select track"),
-                           tr("There are multiple tracks inside the selected gpx file. Please select one."), items, 0,
-                           false, &ok, Qt::WindowFlags(), Qt::ImhNone, &index);
+        {
+            // Gone before the tracks are merged: a file can hold a million.
+            QStringList items;
+            items.reserve(tracks.size() + 1);
+            items << tr("Load all tracks");
+            const QString points_text = tr(" (%1 Points)");
+            for (const gpx_track& track : qAsConst(tracks)) {
+                const QString count = points_text.arg(track.points.size());
+                QString item; // without the room to grow that appending leaves
+                item.reserve(track.name.size() + count.size());
+                items << item.append(track.name).append(count);
+            }
+            ko::input_get_item(this, tr("Select track"),
+                               tr("There are multiple tracks inside the selected gpx file. Please select one."), items,
+                               0, false, &ok, Qt::WindowFlags(), Qt::ImhNone, &index);
+        }
         if (!ok || index < 0)
             return;
         if (index == 0) {
             chosen.name = tr("Merged Track");
+            int points = 0;
+            for (const gpx_track& track : qAsConst(tracks))
+                points += track.points.size();
+            chosen.points.reserve(points);
             for (const gpx_track& track : qAsConst(tracks))
                 chosen.points += track.points;
             sort_points_by_time(chosen.points);
@@ -1006,6 +1032,20 @@ void MainWindow::load_gpx_file(const QString& path)
     }
     gpx_file_edit->setText(path);
     table_model->set_gpx_track(chosen);
+    if (!broken)
+        return;
+    // Said once the track is in use: photos after the place where the file
+    // breaks off get no position from it.
+    QString text = tr("This GPX file is damaged and breaks off at line %1. It was read only up to there; the "
+                      "points before are used.")
+                       .arg(broken->line);
+    if (broken->last_time.isValid()) {
+        const QString time = broken->last_time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
+        text += QLatin1Char(' ') + tr("The last of them was recorded at %1.").arg(time);
+    }
+    ko::message_box::warning(this, tr("Damaged GPX file"),
+                             text + QStringLiteral("\n\n") + QDir::toNativeSeparators(path), QMessageBox::Ok,
+                             QMessageBox::NoButton);
 }
 
 // Writing, removing and undo: main_window_write.cpp.

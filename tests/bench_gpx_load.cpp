@@ -34,6 +34,12 @@
 // holds 1,000 of them, 50 MB of runs of 1,000 before a tag, one text of
 // them in 26 MB, and 27 million after a track of two points.
 //
+// And through the window, each beside the logger's track of its size: a
+// million tracks of one point each, and 750,000 pairs of such tracks, one
+// of each pair without coordinates. The window offers them in its track
+// dialog, which the child answers with the item it preselects, "Load all
+// tracks": such a row also says when the dialog was shown.
+//
 // The files are written at run time under TMPDIR, one at a time just before
 // their rows run, the big ones a megabyte at a time, and each is removed
 // after its row.
@@ -41,7 +47,8 @@
 // Every case runs in a child process of its own, so that its peak resident
 // memory is its own: "reader" constructs the GPX reader alone, "window" loads
 // the file through the main window (offscreen) and also reports the longest
-// time the window's event loop did not run. Before it reads, a child limits
+// time the window's event loop did not run; it takes what a track dialog
+// preselects and closes any other dialog. Before it reads, a child limits
 // its address space to 6 GB (RLIMIT_AS), so that a case that would take more
 // memory fails with bad_alloc (reported, or a crash) instead of filling the
 // machine; a child that has not finished after 10 minutes is killed and
@@ -59,10 +66,12 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -397,6 +406,35 @@ bool write_long_character_reference(const QString& path, int megabytes)
     return write_bulk(path, around, QByteArray(1000000, '0'), megabytes);
 }
 
+// count tracks of one point each, a second apart; with unplaced_pairs,
+// each followed by a track whose point has no coordinates.
+bool write_one_point_tracks(const QString& path, int count, bool unplaced_pairs)
+{
+    QByteArray around = gpx_samples::long_track(0);
+    around.insert(around.indexOf(" <trk>"), bulk_marker);
+    const int at = around.indexOf(bulk_marker);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(around.left(at)) != at)
+        return false;
+    const QDateTime start(QDate(2023, 5, 1), QTime(6, 0), Qt::UTC);
+    QByteArray chunk;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray time = "<time>" + start.addSecs(i).toString(Qt::ISODate).toLatin1() + "</time>";
+        chunk += "<trk><trkseg><trkpt lat=\"" + QByteArray::number(46.0 + (i % 100000) * 1e-5, 'f', 5) +
+                 "\" lon=\"" + QByteArray::number(7.0 + (i % 70000) * 1e-5, 'f', 5) + "\">" + time +
+                 "</trkpt></trkseg></trk>\n";
+        if (unplaced_pairs)
+            chunk += "<trk><trkseg><trkpt>" + time + "</trkpt></trkseg></trk>\n";
+        if (chunk.size() > 1000000 || i == count - 1) {
+            if (file.write(chunk) != chunk.size())
+                return false;
+            chunk.clear();
+        }
+    }
+    const QByteArray rest = around.mid(at + bulk_marker.size());
+    return file.write(rest) == rest.size() && file.flush();
+}
+
 // Child: the reader alone.
 int run_reader(int argc, char** argv, const QString& path)
 {
@@ -433,16 +471,27 @@ int run_window(int argc, char** argv, const QString& path)
 
     QElapsedTimer since_tick;
     qint64 longest_pause = 0;
+    QElapsedTimer timer;
+    qint64 offered_at = -1;
+    int offered = 0;
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&]() {
         longest_pause = qMax(longest_pause, since_tick.restart());
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && offered_at < 0) {
+            offered_at = timer.elapsed();
+            if (auto* combo = dialog->findChild<QComboBox*>())
+                offered = combo->count();
+            dialog->accept();
+        } else if (!dialog) {
+            bench_support::close_unexpected_boxes();
+        }
     });
     tick.start();
 
     limit_address_space();
     const long long cpu_start = cpu_ms();
-    QElapsedTimer timer;
     timer.start();
     since_tick.start();
     try {
@@ -456,9 +505,12 @@ int run_window(int argc, char** argv, const QString& path)
     const qint64 elapsed = timer.elapsed();
     auto* edit = window.findChild<QLineEdit*>(QStringLiteral("gpx_file_edit"));
     const bool loaded = edit && edit->text() == path;
-    std::printf("RESULT %lld ms (cpu %lld ms), peak %ld MB, longest event-loop pause %lld ms, %s\n",
+    const QString dialog =
+        offered_at < 0 ? QString() : QStringLiteral(", %1 items offered after %2 ms").arg(offered).arg(offered_at);
+    std::printf("RESULT %lld ms (cpu %lld ms), peak %ld MB, longest event-loop pause %lld ms, %s%s\n",
                 static_cast<long long>(elapsed), cpu_ms() - cpu_start, peak_rss_mb(),
-                static_cast<long long>(longest_pause), loaded ? "track loaded" : "no track loaded");
+                static_cast<long long>(longest_pause), loaded ? "track loaded" : "no track loaded",
+                qUtf8Printable(dialog));
     return 0;
 }
 
@@ -539,7 +591,8 @@ int main(int argc, char** argv)
     // removed after it: a child would count this process's memory at its
     // start as its own, and the big ones together would fill a small disk.
     // A row marked "beside" follows the logger's track of its size, once for
-    // the rows of one size that follow each other.
+    // the rows of one size that follow each other; a row marked "window"
+    // runs through the window, and so does the track beside it.
     using writer = std::function<bool(const QString&)>;
     const auto in_memory = [](const std::function<QByteArray()>& make) -> writer {
         return [make](const QString& path) { return write_content(path, make()); };
@@ -548,6 +601,7 @@ int main(int argc, char** argv)
         QString label;
         writer write;
         bool beside;
+        bool window = false;
     };
     const QByteArray long_comment_around = small_track("<!--" + bulk_marker + "-->\n");
     const QByteArray long_instruction_around = small_track("<?note " + bulk_marker + "?>\n");
@@ -673,6 +727,11 @@ int main(int argc, char** argv)
              return write_bulk(path, around, QByteArray(1000000, '&'), 27);
          },
          true},
+        // Found in review: the window's handling of very many tracks.
+        {QStringLiteral("1,000,000 one-point tracks"),
+         [](const QString& path) { return write_one_point_tracks(path, 1000000, false); }, true, true},
+        {QStringLiteral("750,000 pairs of one-point tracks, one without lat/lon"),
+         [](const QString& path) { return write_one_point_tracks(path, 750000, true); }, true, true},
     };
     const QString odd_path = dir.filePath(QStringLiteral("odd.gpx"));
     const QString ordinary_path = dir.filePath(QStringLiteral("ordinary.gpx"));
@@ -682,6 +741,7 @@ int main(int argc, char** argv)
     for (const odd_file& odd : odd_files) {
         if (!odd.label.contains(only))
             continue;
+        const QString mode = odd.window ? QStringLiteral("window") : reader;
         if (!odd.write(odd_path))
             return 1;
         if (odd.beside) {
@@ -691,12 +751,12 @@ int main(int argc, char** argv)
             // The heap that made them goes back to the system: the children
             // start as copies of this process.
             malloc_trim(0);
-            run_case(reader, size_label(QStringLiteral("beside: track, %1 points").arg(track_points), ordinary_path),
+            run_case(mode, size_label(QStringLiteral("beside: track, %1 points").arg(track_points), ordinary_path),
                      ordinary_path, environment);
             QFile::remove(ordinary_path);
         }
         malloc_trim(0);
-        run_case(reader, size_label(odd.label, odd_path), odd_path, environment);
+        run_case(mode, size_label(odd.label, odd_path), odd_path, environment);
         QFile::remove(odd_path);
     }
     return 0;

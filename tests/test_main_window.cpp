@@ -35,6 +35,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
@@ -518,6 +519,40 @@ private slots:
             QCOMPARE(position_of(w->table_model, photo_b).lat, QString("30.00000000"));
         }
         w->clear_files();
+    }
+
+    // A logger's file cut off in a point (the battery died): the points
+    // before are used, and a box says so once the track is in.
+    void gpx_cut_off_in_a_point()
+    {
+        QSettings().setValue("sync_order", 4);
+        auto w = make_window();
+        w->load_files({photo_b}); // 08:40Z
+        const QString path = dir.filePath("cut.gpx");
+        QVERIFY(window_support::write_gpx(path, {{"Walk", {{"46.5", "7.5", "2023-05-01T08:30:00Z"},
+                                                           {"46.6", "7.6", "2023-05-01T08:39:30Z"}, {"46.7", "7.7", ""},
+                                                           {"47", "8", "2023-05-01T08:40:00Z"}}}}));
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() - 44)); // in the last time
+        const QStringList expected{
+            "Damaged GPX file|This GPX file is damaged and breaks off at line 7. It was read only up to there; the "
+            "points before are used. The last of them was recorded at 2023-05-01 08:39:30 UTC.\n\n" + path,
+            QString::fromUtf8("Beschädigte GPX-Datei|Diese GPX-Datei ist beschädigt und bricht in Zeile 7 ab. Sie "
+                              "wurde nur bis dorthin gelesen; die Punkte davor werden verwendet. Der letzte davon "
+                              "wurde am 2023-05-01 08:39:30 UTC aufgezeichnet.\n\n") + path};
+        for (const bool in_german : {false, true}) {
+            QTranslator german;
+            QVERIFY(!in_german || (german.load(":/translations/de") && QCoreApplication::installTranslator(&german)));
+            w->gpx_file_edit->clear();
+            QString shown;
+            test_support::act_on_modal_later([&](QWidget* box) {
+                if (!w->gpx_file_edit->text().isEmpty()) // the track is in
+                    shown = box->windowTitle() + "|" + qobject_cast<QMessageBox*>(box)->text();
+                box->close();
+            });
+            w->load_gpx_file(path);
+            QVERIFY2(shown == expected[in_german] && position_of(w->table_model, photo_b).lat == "46.60000000",
+                     qPrintable(shown));
+        }
     }
 
     // While a GPX file is read the window's events go on, under the

@@ -137,6 +137,16 @@ private slots:
         });
         QCOMPARE(ko::input_get_item(nullptr, "Track", "Choose", tracks, 0, false, &ok), QString("Evening"));
         QVERIFY(ok);
+        // A long list: all offered, the picked one of equal texts found by its place.
+        const QStringList many = QVector<QString>(5000, "Track").toList();
+        int index = -1;
+        act_on_modal_later([&](QWidget* w) {
+            auto* combo = w->findChild<QComboBox*>();
+            combo->setCurrentIndex(combo->count() == 5000 ? 4000 : 0);
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        ko::input_get_item(nullptr, "Track", "Choose", many, 10, false, &ok, {}, Qt::ImhNone, &index);
+        QCOMPARE(index, 4000);
         // Rejected: empty for an out-of-range start, else the start item.
         for (int current : {-1, 3, 1}) {
             act_on_modal_later([&](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });

@@ -166,6 +166,18 @@ ExifTool wurde hier gesucht:
         <translation>Zusammengeführter Track</translation>
     </message>
     <message>
+        <source>This GPX file is damaged and breaks off at line %1. It was read only up to there; the points before are used.</source>
+        <translation>Diese GPX-Datei ist beschädigt und bricht in Zeile %1 ab. Sie wurde nur bis dorthin gelesen; die Punkte davor werden verwendet.</translation>
+    </message>
+    <message>
+        <source>The last of them was recorded at %1.</source>
+        <translation>Der letzte davon wurde am %1 aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Damaged GPX file</source>
+        <translation>Beschädigte GPX-Datei</translation>
+    </message>
+    <message>
         <source>There are no images with assigned GPS coordinate.
 
 If you are sure the GPS source belongs to the loaded photos,please consult the manual.</source>

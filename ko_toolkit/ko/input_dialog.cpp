@@ -3,6 +3,11 @@
 #include "ko/dark_style.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QStringListModel>
+
+#include <cmath>
+#include <vector>
 
 namespace ko {
 
@@ -45,6 +50,52 @@ const char* const flat_style =
     "QComboBox QAbstractItemView::item{padding-left:0.5em;}"
     "QComboBox::drop-down{border:none;}"
     "QComboBox::down-arrow{image:url(:/gui/combobox/arrow.png);width:20px;}";
+
+// Lists longer than this cost the combo box time with every item (its size
+// hint measures each text, its list view lays out each row, its menu-like
+// popup does both again): see set_long_list.
+constexpr int long_list = 1000;
+
+// The width of the widest of texts as the sum of its characters' advances,
+// each character measured once: no text is shaped.
+int widest_text(const QStringList& texts, const QFontMetrics& metrics)
+{
+    std::vector<int> advance(0x10000, -1);
+    int widest = 0;
+    for (const QString& text : texts) {
+        int width = 0;
+        for (const QChar c : text) {
+            int& a = advance[c.unicode()];
+            if (a < 0)
+                a = metrics.horizontalAdvance(c);
+            width += a;
+        }
+        widest = qMax(widest, width);
+    }
+    return widest;
+}
+
+// Gives the dialog's combo box items as a list model over the texts, with
+// no item object per text, rows of one height, a width from widest_text and
+// a popup that is a plain list (as on Windows), which lays out only the rows
+// it shows: the time it takes no longer grows with every text's shaping.
+void set_long_list(QInputDialog& dialog, const QStringList& items)
+{
+    dialog.setComboBoxItems(items.mid(0, 1)); // makes the combo box the dialog's input
+    auto* combo = dialog.findChild<QComboBox*>();
+    combo->setModel(new QStringListModel(items, combo));
+    combo->setStyleSheet(QStringLiteral("QComboBox{combobox-popup:0;}"));
+    if (auto* view = qobject_cast<QListView*>(combo->view())) {
+        view->setUniformItemSizes(true);
+        // Made for the menu-like popup, which scrolls by arrows.
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    combo->ensurePolished();
+    const QFontMetrics metrics = combo->fontMetrics();
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(
+        int(std::ceil(double(widest_text(items, metrics)) / qMax(1, metrics.horizontalAdvance(QLatin1Char('X'))))));
+}
 
 bool run(QInputDialog& dialog, bool* ok)
 {
@@ -99,7 +150,10 @@ QString input_get_item(QWidget* parent, const QString& title, const QString& lab
     input_dialog_style(&dialog);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
-    dialog.setComboBoxItems(items);
+    if (items.size() > long_list)
+        set_long_list(dialog, items);
+    else
+        dialog.setComboBoxItems(items);
     dialog.setTextValue(start);
     dialog.setComboBoxEditable(editable);
     dialog.setInputMethodHints(hints);
