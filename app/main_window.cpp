@@ -820,14 +820,16 @@ void MainWindow::load_files(QStringList paths, QStringList refused_names, QStrin
                  int(refused.size()));
         reasons << tr("These files were not loaded: their names are not valid UTF-8 text or cannot be "
                       "told from such names, so they cannot be read or written safely. Rename them "
-                      "and load them again.\n\n%1")
+                      "and load them again.\n\n%1",
+                      nullptr, int(refused.size()))
                        .arg(lines.join(QLatin1Char('\n')));
     }
     if (!remote.isEmpty()) {
         qWarning("%d file(s) not loaded: the file URL names another host.", int(remote.size()));
         reasons << tr("These files were not loaded: their addresses name another computer, and only files "
                       "on this computer can be loaded. Copy them to this computer and load them from there."
-                      "\n\n%1")
+                      "\n\n%1",
+                      nullptr, int(remote.size()))
                        .arg(remote.join(QLatin1Char('\n')));
     }
     if (!reasons.isEmpty())

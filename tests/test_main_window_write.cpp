@@ -358,6 +358,7 @@ private slots:
             const auto boxes = answering({"OK"}, [&] { w->load_files(given.files, given.refused); });
             QCOMPARE(boxes.size(), refused.isEmpty() ? 0 : 1);
             QVERIFY(refused.isEmpty() || (boxes.first().title == "Files not loaded" &&
+                                          boxes.first().text.startsWith("This file was not loaded: its name") &&
                                           boxes.first().text.contains(refused)));
         }
         QCOMPARE(rows(), QStringList({twin}));

@@ -253,21 +253,31 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
         <source>Files not loaded</source>
         <translation>Dateien nicht geladen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>These files were not loaded: their names are not valid UTF-8 text or cannot be told from such names, so they cannot be read or written safely. Rename them and load them again.
 
 %1</source>
-        <translation>Diese Dateien wurden nicht geladen: Ihre Namen sind kein gültiger UTF-8-Text oder nicht von solchen Namen zu unterscheiden, daher können sie nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
+        <translation>
+            <numerusform>Diese Datei wurde nicht geladen: Ihr Name ist kein gültiger UTF-8-Text oder nicht von einem solchen Namen zu unterscheiden, daher kann sie nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
 
-%1</translation>
+%1</numerusform>
+            <numerusform>Diese Dateien wurden nicht geladen: Ihre Namen sind kein gültiger UTF-8-Text oder nicht von solchen Namen zu unterscheiden, daher können sie nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
+
+%1</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>These files were not loaded: their addresses name another computer, and only files on this computer can be loaded. Copy them to this computer and load them from there.
 
 %1</source>
-        <translation>Diese Dateien wurden nicht geladen: Ihre Adressen nennen einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie sie auf diesen Computer und laden Sie sie von dort.
+        <translation>
+            <numerusform>Diese Datei wurde nicht geladen: Ihre Adresse nennt einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie sie auf diesen Computer und laden Sie sie von dort.
 
-%1</translation>
+%1</numerusform>
+            <numerusform>Diese Dateien wurden nicht geladen: Ihre Adressen nennen einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie sie auf diesen Computer und laden Sie sie von dort.
+
+%1</numerusform>
+        </translation>
     </message>
     <message>
         <source>Not all files were written</source>

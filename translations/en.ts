@@ -4,6 +4,32 @@
 <context>
     <name>MainWindow</name>
     <message numerus="yes">
+        <source>These files were not loaded: their names are not valid UTF-8 text or cannot be told from such names, so they cannot be read or written safely. Rename them and load them again.
+
+%1</source>
+        <translation>
+            <numerusform>This file was not loaded: its name is not valid UTF-8 text or cannot be told from such a name, so it cannot be read or written safely. Rename it and load it again.
+
+%1</numerusform>
+            <numerusform>These files were not loaded: their names are not valid UTF-8 text or cannot be told from such names, so they cannot be read or written safely. Rename them and load them again.
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were not loaded: their addresses name another computer, and only files on this computer can be loaded. Copy them to this computer and load them from there.
+
+%1</source>
+        <translation>
+            <numerusform>This file was not loaded: its address names another computer, and only files on this computer can be loaded. Copy it to this computer and load it from there.
+
+%1</numerusform>
+            <numerusform>These files were not loaded: their addresses name another computer, and only files on this computer can be loaded. Copy them to this computer and load them from there.
+
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>The metadata of %n of %1 files could not be read, so they get no GPS position and are not written:
 
 %2</source>
