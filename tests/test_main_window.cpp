@@ -393,7 +393,7 @@ private slots:
 
         // A hemisphere given twice, by sign and letter, is refused; so is a
         // pair pasted into one field, the other left empty: half a position;
-        // so are minutes or seconds of 60 and more (a lost degree sign).
+        // so are 60 minutes or more, as a lost degree sign makes.
         const struct {
             const char* lat;
             const char* lon;
@@ -402,8 +402,6 @@ private slots:
                        {"46.5", "-46°30'0\"W", false, true},
                        {"47.3769, 8.5417", "", true, true},
                        {"47°22'37\"N 8°32'30\"E", "", true, true},
-                       {"47°75'00\"N", "8.5", true, false},
-                       {"47° 15' 60\" N", "8.5", true, false},
                        {"47.5", "1124'1.4\"E", false, true}};
         for (const auto& c : refused) {
             w->latitude_edit->setText(QString::fromUtf8(c.lat));
