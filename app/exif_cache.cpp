@@ -144,6 +144,14 @@ QString video_recording_time(const exif_tag_map& grouped, QString& zone)
 
 } // namespace
 
+bool is_quicktime_position(const QString& key, const QString& value)
+{
+    QStringRef group;
+    QStringRef name;
+    split_key(key, group, name);
+    return is_quicktime_position(group, name, value);
+}
+
 exif_cache::~exif_cache()
 {
     group_tags.clear();

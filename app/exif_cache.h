@@ -12,6 +12,11 @@
 #include <map>
 #include <memory>
 
+// Whether a tag of a read with group names ("Keys:GPSCoordinates") with its
+// value is a position that a video keeps in its QuickTime metadata, which
+// no removal of GPS data takes away.
+bool is_quicktime_position(const QString& key, const QString& value);
+
 class exif_cache
 {
 public:

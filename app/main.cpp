@@ -36,13 +36,15 @@ int main(int argc, char* argv[])
     qt_translator->load(QStringLiteral("qt_") + lang, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     QCoreApplication::installTranslator(qt_translator);
     // English has a translation of its own too: the plural forms of its
-    // texts ("1 of 1 file"). A language without one gets it.
+    // texts ("1 of 1 file") and corrections of them. A language without one
+    // gets it.
     auto* app_translator = new QTranslator;
     if (!app_translator->load(QStringLiteral(":/translations/") + lang))
         app_translator->load(QStringLiteral(":/translations/en"));
     QCoreApplication::installTranslator(app_translator);
     auto* toolkit_translator = new QTranslator;
-    toolkit_translator->load(QStringLiteral(":/translations/toolkit_") + lang);
+    if (!toolkit_translator->load(QStringLiteral(":/translations/toolkit_") + lang))
+        toolkit_translator->load(QStringLiteral(":/translations/toolkit_en"));
     QCoreApplication::installTranslator(toolkit_translator);
 
     ko::application_log::create(&app);

@@ -35,6 +35,7 @@
 #include <QFileOpenEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -847,7 +848,7 @@ void MainWindow::load_files(QStringList paths, QStringList refused_names, QStrin
                 unread << path;
         }
         if (!unread.isEmpty())
-            report_unread_files(unread, added.size());
+            report_unread_files(unread, added);
     }
 }
 
@@ -863,7 +864,7 @@ void MainWindow::warn_exiftool_missing()
         QMessageBox::Ok, QMessageBox::NoButton);
 }
 
-void MainWindow::report_unread_files(const QStringList& unread, int total)
+void MainWindow::report_unread_files(const QStringList& unread, const QStringList& added)
 {
     if (ko::exiftool::stopped()) {
         warn_exiftool_missing();
@@ -875,7 +876,7 @@ void MainWindow::report_unread_files(const QStringList& unread, int total)
                         QT_TR_N_NOOP("The metadata of %n files could not be read, so they get no GPS position and "
                                      "are not written:\n\n%1"),
                         unread}},
-                      total);
+                      added);
 }
 
 void MainWindow::select_files()
@@ -1006,12 +1007,16 @@ void MainWindow::load_gpx_file(const QString& path)
             QStringList items;
             items.reserve(tracks.size() + 1);
             items << tr("Load all tracks");
-            const QString points_text = tr(" (%1 Points)");
+            // One translation for each number of points.
+            QHash<int, QString> points_texts;
             for (const gpx_track& track : qAsConst(tracks)) {
-                const QString count = points_text.arg(track.points.size());
+                const int points = track.points.size();
+                auto text = points_texts.constFind(points);
+                if (text == points_texts.cend())
+                    text = points_texts.insert(points, tr(" (%n Points)", nullptr, points));
                 QString item; // without the room to grow that appending leaves
-                item.reserve(track.name.size() + count.size());
-                items << item.append(track.name).append(count);
+                item.reserve(track.name.size() + text->size());
+                items << item.append(track.name).append(*text);
             }
             ko::input_get_item(this, tr("Select track"),
                                tr("There are multiple tracks inside the selected gpx file. Please select one."), items,

@@ -144,12 +144,15 @@ private:
     // Tells the user that ExifTool cannot be started or has stopped, naming
     // where it was looked for.
     void warn_exiftool_missing();
-    // After a batch in which files could not be read (of total added): the
-    // warning above when ExifTool is the reason, else the files by name.
-    void report_unread_files(const QStringList& unread, int total);
-    // The file names of paths, one a line, each with its details (such as
-    // tag names) when it has some; past the first ten only a count.
-    static QString file_list(const QStringList& paths, const QMap<QString, QStringList>& details = {});
+    // After a batch in which files could not be read (of those it added):
+    // the warning above when ExifTool is the reason, else the files by name.
+    void report_unread_files(const QStringList& unread, const QStringList& added);
+    // The files of paths, one a line, each with its details (such as tag
+    // names) when it has some; past the first ten only a count. Each is named
+    // by its path from folder, the folder that all the files of the operation
+    // lie in, or where that is empty by its whole path.
+    static QString file_list(const QStringList& paths, const QString& folder,
+                             const QMap<QString, QStringList>& details = {});
     // One group of files of such a warning: its texts and its files, each
     // with the details (such as tag names) it has in this group. The texts
     // are sources of translations with plural forms by the number of the
@@ -162,12 +165,14 @@ private:
         QStringList paths;
         QMap<QString, QStringList> details{};
     };
-    // The warning after an operation that did not change every file: for each
-    // group of files that is not empty, its text, filled with their count,
-    // the total where they are part of it, and their names with details;
-    // then, when ExifTool has stopped, the warning that says so. Information
-    // instead of a warning where every group tells of files that are done.
-    void report_incomplete(const QString& title, const std::vector<file_group>& groups, int total,
+    // The warning after an operation on files that did not change every one
+    // as asked: for each group of files that is not empty, its text, filled
+    // with their count, the number of files where they are part of them, and
+    // their names with details, each name such that no other file of the
+    // operation has it; then, when ExifTool has stopped, the warning that
+    // says so. Information instead of a warning where every group tells of
+    // files that are done.
+    void report_incomplete(const QString& title, const std::vector<file_group>& groups, const QStringList& files,
                            QMessageBox::Icon icon = QMessageBox::Warning);
 
     ko::button_dark* settings_button = nullptr;

@@ -19,8 +19,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QSet>
 
@@ -157,17 +157,24 @@ struct planned_row {
     gps_pos pos;
 };
 
-// True when a snapshot holds a position: a latitude, longitude or QuickTime
-// coordinates in some group.
-bool holds_position(const exif_tag_map& snapshot)
+// The position that GPS tags hold (a latitude, longitude or coordinates in
+// some group): none, only such as a video keeps in its QuickTime metadata,
+// which no removal takes away, or another.
+enum class held_position { none, quicktime, other };
+
+held_position position_in(const exif_tag_map& tags)
 {
-    for (const auto& [key, value] : snapshot) {
+    held_position held = held_position::none;
+    for (const auto& [key, value] : tags) {
         const QString tag = tag_of(key);
-        if (!value.isEmpty() && (tag == QLatin1String("GPSLatitude") || tag == QLatin1String("GPSLongitude") ||
-                                 tag == QLatin1String("GPSCoordinates") || tag == QLatin1String("GPSPosition")))
-            return true;
+        if (value.isEmpty() || (tag != QLatin1String("GPSLatitude") && tag != QLatin1String("GPSLongitude") &&
+                                tag != QLatin1String("GPSCoordinates") && tag != QLatin1String("GPSPosition")))
+            continue;
+        if (!is_quicktime_position(key, value))
+            return held_position::other;
+        held = held_position::quicktime;
     }
-    return false;
+    return held;
 }
 
 // What a removal writes into a file: the whole EXIF GPS group and the XMP
@@ -220,18 +227,40 @@ std::optional<file_stamp> stamp_after_write(const QString& path, const QByteArra
     return stamp;
 }
 
+// The folder that all paths lie in, the deepest one ("/photos" of
+// "/photos/100MEDIA/IMG_0001.JPG" and "/photos/101MEDIA/IMG_0001.JPG"); the
+// path of a file from there names it among them. Empty when they share only
+// a root, where each is named by its whole path.
+QString shared_folder(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return QString();
+    const auto parent = [](const QString& path) {
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        return slash > 0 ? path.left(slash) : QString();
+    };
+    QString folder = parent(paths.first());
+    for (const QString& path : paths)
+        while (!folder.isEmpty() && !(path.size() > folder.size() && path.at(folder.size()) == QLatin1Char('/') &&
+                                      path.startsWith(folder)))
+            folder = parent(folder);
+    return folder.contains(QLatin1Char('/')) ? folder : QString();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- messages
 
-QString MainWindow::file_list(const QStringList& paths, const QMap<QString, QStringList>& details)
+QString MainWindow::file_list(const QStringList& paths, const QString& folder,
+                              const QMap<QString, QStringList>& details)
 {
     // How many files a message names before it only counts the rest.
     const int listed = 10;
     QStringList lines;
     for (int i = 0; i < paths.size() && i < listed; ++i) {
-        const auto detail = details.find(paths.at(i));
-        lines << QFileInfo(paths.at(i)).fileName() +
+        const QString& path = paths.at(i);
+        const auto detail = details.find(path);
+        lines << QDir::toNativeSeparators(folder.isEmpty() ? path : path.mid(folder.size() + 1)) +
                      (detail == details.end() ? QString() : QStringLiteral(": ") + detail->join(QStringLiteral(", ")));
     }
     if (paths.size() > listed)
@@ -239,19 +268,22 @@ QString MainWindow::file_list(const QStringList& paths, const QMap<QString, QStr
     return lines.join(QLatin1Char('\n'));
 }
 
-void MainWindow::report_incomplete(const QString& title, const std::vector<file_group>& groups, int total,
-                                   QMessageBox::Icon icon)
+void MainWindow::report_incomplete(const QString& title, const std::vector<file_group>& groups,
+                                   const QStringList& files, QMessageBox::Icon icon)
 {
+    if (std::all_of(groups.cbegin(), groups.cend(), [](const file_group& group) { return group.paths.isEmpty(); }))
+        return;
+    const int total = files.size();
+    const QString folder = shared_folder(files);
     QStringList parts;
     for (const file_group& group : groups) {
         const int count = group.paths.size();
-        const QString names = file_list(group.paths, group.details);
-        if (count > 0)
-            parts << (count < total ? tr(group.some, nullptr, count).arg(QString::number(total), names)
-                                    : tr(group.all, nullptr, count).arg(names));
+        if (count == 0)
+            continue;
+        const QString names = file_list(group.paths, folder, group.details);
+        parts << (count < total ? tr(group.some, nullptr, count).arg(QString::number(total), names)
+                                : tr(group.all, nullptr, count).arg(names));
     }
-    if (parts.isEmpty())
-        return;
     ko::message_box::show(this, icon, title, parts.join(QStringLiteral("\n\n")), QMessageBox::Ok,
                           QMessageBox::NoButton);
     if (ko::exiftool::stopped())
@@ -323,7 +355,7 @@ void MainWindow::sync_gps()
     const int row_count = table_model->rowCount();
     std::vector<planned_row> plan;
     plan.reserve(size_t(row_count));
-    int to_write = 0;
+    QStringList to_write;
     bool clears_positions = false;
     for (int r = 0; r < row_count; ++r) {
         planned_row row;
@@ -341,11 +373,11 @@ void MainWindow::sync_gps()
             }
         }
         if (row.write)
-            ++to_write;
+            to_write << row.path;
         plan.push_back(row);
     }
 
-    if (to_write == 0) {
+    if (to_write.isEmpty()) {
         ko::message_box::information(this, tr("Nothing to write"),
                                      tr("None of the loaded files got a GPS position in the current assignment "
                                         "mode, so nothing was written. The list and the last undo are kept."),
@@ -510,6 +542,8 @@ void MainWindow::remove_gps_data()
     QStringList failed;
     QStringList uncertain;
     QStringList unchecked;
+    // Done as far as a removal goes: the read-only QuickTime position stays.
+    QStringList quicktime_kept;
     for (int r = 0; r < paths.size(); ++r) {
         const QString& path = paths.at(r);
         const std::optional<exif_tag_map> snapshot = gps_tag_map_for_file(path);
@@ -518,20 +552,25 @@ void MainWindow::remove_gps_data()
         if (outcome != ko::write_outcome::not_written)
             undo[path] = entry_after_write(path, *snapshot);
         if (outcome == ko::write_outcome::written) {
-            // Done only when ExifTool finds no position in the file any more
-            // (read-only QuickTime coordinates, for one, stay; so do the
-            // QuickTime positions not named GPS..., which the read after
+            // Done when ExifTool finds no position in the file any more but
+            // the read-only QuickTime ones, of which the user was warned (the
+            // record tells of those not named GPS..., which the read after
             // cannot see). A file that held none has none now. One that
             // cannot be read now had its position removed by ExifTool's
             // word, but whether one is left is not known: it is named as
             // such, stays in the list and can be undone.
-            const std::optional<exif_tag_map> after =
-                holds_position(*snapshot) ? gps_tag_map_for_file(path, gps_read::after_change) : exif_tag_map();
-            if (record_flag(path, QStringLiteral("has_quicktime_gps")) || (after && holds_position(*after))) {
+            const std::optional<exif_tag_map> after = position_in(*snapshot) != held_position::none
+                                                          ? gps_tag_map_for_file(path, gps_read::after_change)
+                                                          : exif_tag_map();
+            const held_position left = after ? position_in(*after) : held_position::none;
+            if (left == held_position::other) {
                 qWarning("A GPS position remains in '%s' after removing its GPS data.", qUtf8Printable(path));
                 failed << path;
             } else if (!after) {
                 unchecked << path;
+            } else if (left == held_position::quicktime || record_flag(path, QStringLiteral("has_quicktime_gps"))) {
+                qInfo("The read-only QuickTime GPS position of '%s' stays.", qUtf8Printable(path));
+                quicktime_kept << path;
             }
         } else if (outcome == ko::write_outcome::unknown) {
             qWarning("The GPS data of '%s' may have been removed: ExifTool stopped before it confirmed it.",
@@ -554,8 +593,9 @@ void MainWindow::remove_gps_data()
     undo_button->setEnabled(!undo_map.isEmpty());
     operation.release();
 
+    const bool done = failed.isEmpty() && uncertain.isEmpty() && unchecked.isEmpty();
     report_incomplete(
-        tr("Not all files were changed"),
+        done ? tr("GPS data removed") : tr("Not all files were changed"),
         {{QT_TR_N_NOOP("The GPS data of %n of %1 files could not be removed; they are still in the list:\n\n%2"),
           QT_TR_N_NOOP("The GPS data of %n files could not be removed; they are still in the list:\n\n%1"), failed},
          {QT_TR_N_NOOP("The GPS data of %n of %1 files may have been removed: ExifTool stopped before it confirmed "
@@ -567,8 +607,13 @@ void MainWindow::remove_gps_data()
                        "check that no position is left. They are still in the list:\n\n%2"),
           QT_TR_N_NOOP("ExifTool removed the GPS data of %n files, but they could not be read afterwards to check "
                        "that no position is left. They are still in the list:\n\n%1"),
-          unchecked}},
-        paths.size());
+          unchecked},
+         {QT_TR_N_NOOP("The QuickTime GPS positions of %n of %1 files stay, as warned: QuickTime positions are read "
+                       "only. Any other GPS data was removed from these files:\n\n%2"),
+          QT_TR_N_NOOP("The QuickTime GPS positions of %n files stay, as warned: QuickTime positions are read only. "
+                       "Any other GPS data was removed from the files:\n\n%1"),
+          quicktime_kept}},
+        paths, done ? QMessageBox::Information : QMessageBox::Warning);
 }
 
 // ---------------------------------------------------------------- undo
@@ -693,7 +738,8 @@ void MainWindow::undo_last_edit()
         return;
     undo_button->setEnabled(false);
 
-    const int total = undo_map.size();
+    const QStringList undone = undo_map.keys();
+    const int total = undone.size();
     syncing_progress->setRange(0, total);
     syncing_progress->setValue(0);
     QCoreApplication::processEvents();
@@ -792,5 +838,5 @@ void MainWindow::undo_last_edit()
           QT_TR_N_NOOP("The GPS data of %n files that the last undo left for another try is now as before the last "
                        "sync or removal:\n\n%1"),
           restored_now}},
-        total, complete ? QMessageBox::Information : QMessageBox::Warning);
+        undone, complete ? QMessageBox::Information : QMessageBox::Warning);
 }

@@ -178,6 +178,9 @@ private slots:
             QVERIFY2(t.load(QString(":/translations/toolkit_") + code), qPrintable(code));
             QVERIFY(!t.translate("QObject", "Quit now").isEmpty());
         }
+        QTranslator english; // the caption that the source has in German
+        QVERIFY(english.load(":/translations/toolkit_en"));
+        QCOMPARE(english.translate("ko::dialog_about", "Webseite:"), QString("Website:"));
         QTranslator german;
         QVERIFY(german.load(":/translations/toolkit_de"));
         QCoreApplication::installTranslator(&german);

@@ -464,13 +464,13 @@ private slots:
             dialog->accept();
         });
         w->load_gpx_file(two);
-        QCOMPARE(offered, QStringList({"Load all tracks", "Morning (1 Points)", "Noon (2 Points)", "Load all tracks"}));
+        QCOMPARE(offered, QStringList({"Load all tracks", "Morning (1 Point)", "Noon (2 Points)", "Load all tracks"}));
         QCOMPARE(position_of(w->table_model, photo_b).lat, QString("30.00000000"));
 
         // Choosing one track; cancelling keeps the loaded file.
         w->gpx_limit_edit->setText("0"); // Morning's point is 40 minutes off
         on_track_dialog([](QInputDialog* dialog) {
-            dialog->setTextValue("Morning (1 Points)");
+            dialog->setTextValue("Morning (1 Point)");
             dialog->accept();
         });
         w->load_gpx_file(two);
@@ -674,6 +674,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("Orlavo");
     QCoreApplication::setApplicationVersion("2.1.0");
     ko::application<MainWindow> app(argc, argv);
+    if (!writing_support::install_english())
+        return 1;
     test_main_window test;
     test.app = &app;
     return QTest::qExec(&test, argc, argv);

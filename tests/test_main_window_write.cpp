@@ -559,17 +559,25 @@ private slots:
         }
     }
 
-    // A video whose position ExifTool reads from QuickTime's 3GPP location:
-    // the removal says before that it stays, and names the file after.
+    // A video whose position ExifTool reads from QuickTime's 3GPP location,
+    // beside two photos: the removal says before that the position stays,
+    // and after names the video apart from the photo it could not write,
+    // which alone stays in the list.
     void removal_names_every_quicktime_position()
     {
         const QString v = dir->filePath("loci.mp4");
         QVERIFY(writing_support::make_video(v, {"-metadata", "location=+47.3700+008.5400/"}));
-        w->load_files({v});
+        const QString a = jpeg("a.jpg", "10:00:00", at_47), b = jpeg("b.jpg", "10:01:00", at_47);
+        w->load_files({v, a, b});
+        QVERIFY(QDir().mkdir(b + "_exiftool_tmp")); // in the way of ExifTool's temporary file
         const auto boxes = remove({"Yes", "Continue", "OK"});
         QVERIFY(boxes.size() == 3 && boxes[1].text.startsWith("QuickTime GPS coordinates are read only"));
         QCOMPARE(boxes[2].title, QString("Not all files were changed"));
-        QCOMPARE(rows(), QStringList{v});
+        QCOMPARE(boxes[2].text, QString("The GPS data of 1 of 3 files could not be removed; the file is still in the "
+                                        "list:\n\nb.jpg\n\nThe QuickTime GPS position of 1 of 3 files stays, as "
+                                        "warned: QuickTime positions are read only. Any other GPS data was removed "
+                                        "from the file:\n\nloci.mp4"));
+        QCOMPARE(rows(), QStringList{b});
     }
 
     // Modes 0, 1 and 4, and the confirmations of the sync.
@@ -712,15 +720,16 @@ private slots:
         for (const QString& f : files)
             compare_maps(gps_tags(f), before[f]);
 
-        // The read-only QuickTime coordinates stay: that file is named and
-        // kept in the list.
+        // The read-only QuickTime coordinates stay: that file is named, and
+        // done as far as a removal goes.
         const auto boxes = remove(with_video ? QStringList{"Yes", "Continue", "OK"} : QStringList{"Yes"});
         QCOMPARE(boxes.size(), with_video ? 3 : 1);
         if (with_video) {
-            QVERIFY(boxes.last().text.startsWith("The GPS data of 1 of 4 files could not be removed"));
+            QCOMPARE(boxes.last().title, QString("GPS data removed"));
+            QVERIFY(boxes.last().text.startsWith("The QuickTime GPS position of 1 of 4 files stays"));
             QVERIFY(boxes.last().text.endsWith("\n\nv.mp4"));
-            QCOMPARE(rows(), QStringList{v});
         }
+        QCOMPARE(rows(), QStringList());
         for (const QString& f : files) {
             const auto after = gps_tags(f);
             if (f == v)
@@ -1020,6 +1029,10 @@ private slots:
             << false << QStringList{"mv c.jpg t.jpg", "mv d.jpg c.jpg", "mv t.jpg d.jpg"} << QStringList{"c.jpg", "d.jpg"}
             << false;
         QTest::newRow("sync, deleted") << false << QStringList{"rm c.jpg"} << c << true;
+        // Cameras number their photos anew in every folder.
+        QTest::newRow("removal, one of two files of one name written")
+            << true << QStringList{"exiftool -overwrite_original -GPSAltitude#=999 101MEDIA/c.jpg"}
+            << QStringList{"101MEDIA/c.jpg"} << false;
         const QList<QPair<QString, QStringList>> status_changes{
             {"mode changed and back", {"chmod u-w c.jpg", "chmod u+w c.jpg"}},
             {"extended attribute", {"xattr"}},
@@ -1037,7 +1050,8 @@ private slots:
         QFETCH(QStringList, named);
         QFETCH(bool, gone);
         QStringList loaded, left{jpeg("n.jpg", "11:00:00")};
-        for (const char* name : {"c.jpg", "d.jpg", "u.jpg"})
+        QVERIFY(QDir(dir->path()).mkdir("101MEDIA"));
+        for (const char* name : {"c.jpg", "d.jpg", "101MEDIA/c.jpg"})
             loaded << jpeg(name, "10:00:00", at_47 + QStringList{"-GPSAltitude#=5"});
         QVERIFY(!(loaded + left).contains(QString()) && !jpeg("other.jpg", "12:00:00", {"-GPSLatitude#=30"}).isEmpty());
         const auto before = states(loaded);
@@ -1078,14 +1092,15 @@ private slots:
                  qPrintable(shown.value(0).text));
         compare_states(states(left), as_left);
         for (const QString& path : loaded)
-            if (!named.contains(QFileInfo(path).fileName()))
+            if (!named.contains(QDir(dir->path()).relativeFilePath(path)))
                 compare_states(states({path}), {{path, before[path]}});
         QVERIFY(!gone || !QFileInfo::exists(dir->filePath(named[0])));
         QVERIFY(w->undo_map.isEmpty() && !w->undo_button->isEnabled());
     }
 
     // A message's words follow the files it names, and it says "of" the
-    // total only where they are part of it.
+    // total only where they are part of it; so the box of names refused at
+    // loading.
     void message_words_follow_the_files_named_data()
     {
         QTest::addColumn<bool>("in_german");
@@ -1108,6 +1123,11 @@ private slots:
         QTest::newRow("German 2 of 3") << true << 2 << 3
                                        << "2 von 3 Dateien wurden" +
                                               german.arg("blieben, wie sie sind", "diese Dateien") + "\nb.jpg";
+        QTest::newRow("German name not loaded")
+            << true << 0 << 1
+            << "Diese Datei wurde nicht geladen: Der Dateiname ist kein gültiger UTF-8-Text oder nicht von einem "
+               "solchen Namen zu unterscheiden, daher kann die Datei nicht sicher gelesen oder geschrieben werden. "
+               "Benennen Sie sie um und laden Sie sie erneut.\n\n/p/a.jpg";
     }
     void message_words_follow_the_files_named()
     {
@@ -1122,8 +1142,12 @@ private slots:
             "longer offered for them:\n\n%2",
             "%n files were changed since the last sync or removal and were left as they are. Undo is no longer "
             "offered for them:\n\n%1",
-            QStringList{"/a.jpg", "/b.jpg"}.mid(0, count)};
-        const auto shown = answering({"OK"}, [&] { w->report_incomplete("Undo incomplete", {changed}, total); });
+            QStringList{"/p/a.jpg", "/p/b.jpg"}.mid(0, count)};
+        const QStringList files = QStringList{"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}.mid(0, total);
+        // None counted: the files are names refused at loading.
+        const auto shown = answering({"OK"}, [&] {
+            count > 0 ? w->report_incomplete("Undo incomplete", {changed}, files) : w->load_files({}, files);
+        });
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, text);
     }
@@ -1135,10 +1159,10 @@ private slots:
     void read_after_a_write_fails()
     {
         const QStringList english{
-            "ExifTool removed the GPS data of 1 file, but it could not be read afterwards to check that no position "
-            "is left. It is still in the list:\n\na.jpg",
+            "ExifTool removed the GPS data of 1 file, but the file could not be read afterwards to check that no "
+            "position is left, and is still in the list:\n\na.jpg",
             "The GPS data of 1 file may have been restored: ExifTool wrote it, but the file could not be read back. "
-            "Undo stays available for it:\n\na.jpg",
+            "Undo stays available for the file:\n\na.jpg",
             "The GPS data of 1 file that the last undo left for another try is now as before the last sync or "
             "removal:\n\na.jpg"};
         for (const bool in_german : {false, true}) {

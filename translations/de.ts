@@ -149,9 +149,12 @@ ExifTool wurde hier gesucht:
         <source>Load all tracks</source>
         <translation>Alle Tracks laden</translation>
     </message>
-    <message>
-        <source> (%1 Points)</source>
-        <translation> (%1 Punkte)</translation>
+    <message numerus="yes">
+        <source> (%n Points)</source>
+        <translation>
+            <numerusform> (%n Punkt)</numerusform>
+            <numerusform> (%n Punkte)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Select track</source>
@@ -258,10 +261,10 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
 
 %1</source>
         <translation>
-            <numerusform>Diese Datei wurde nicht geladen: Ihr Name ist kein gültiger UTF-8-Text oder nicht von einem solchen Namen zu unterscheiden, daher kann sie nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
+            <numerusform>Diese Datei wurde nicht geladen: Der Dateiname ist kein gültiger UTF-8-Text oder nicht von einem solchen Namen zu unterscheiden, daher kann die Datei nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
 
 %1</numerusform>
-            <numerusform>Diese Dateien wurden nicht geladen: Ihre Namen sind kein gültiger UTF-8-Text oder nicht von solchen Namen zu unterscheiden, daher können sie nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
+            <numerusform>Diese Dateien wurden nicht geladen: Die Dateinamen sind kein gültiger UTF-8-Text oder nicht von solchen Namen zu unterscheiden, daher können die Dateien nicht sicher gelesen oder geschrieben werden. Benennen Sie sie um und laden Sie sie erneut.
 
 %1</numerusform>
         </translation>
@@ -271,10 +274,10 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
 
 %1</source>
         <translation>
-            <numerusform>Diese Datei wurde nicht geladen: Ihre Adresse nennt einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie sie auf diesen Computer und laden Sie sie von dort.
+            <numerusform>Diese Datei wurde nicht geladen: Die Adresse nennt einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie die Datei auf diesen Computer und laden Sie sie von dort.
 
 %1</numerusform>
-            <numerusform>Diese Dateien wurden nicht geladen: Ihre Adressen nennen einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie sie auf diesen Computer und laden Sie sie von dort.
+            <numerusform>Diese Dateien wurden nicht geladen: Die Adressen nennen einen anderen Computer, und nur Dateien auf diesem Computer können geladen werden. Kopieren Sie die Dateien auf diesen Computer und laden Sie sie von dort.
 
 %1</numerusform>
         </translation>
@@ -469,10 +472,10 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
 
 %1</source>
         <translation>
-            <numerusform>Die GPS-Daten von %n Datei konnten nicht wiederhergestellt werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n Datei konnten nicht wiederhergestellt werden. Rückgängig bleibt für diese Datei verfügbar:
 
 %1</numerusform>
-            <numerusform>Die GPS-Daten von %n Dateien konnten nicht wiederhergestellt werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n Dateien konnten nicht wiederhergestellt werden. Rückgängig bleibt für diese Dateien verfügbar:
 
 %1</numerusform>
         </translation>
@@ -495,10 +498,10 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
 
 %1</source>
         <translation>
-            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für diese Datei verfügbar:
 
 %1</numerusform>
-            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool wurde beendet, bevor es dies bestätigte. Rückgängig bleibt für diese Dateien verfügbar:
 
 %1</numerusform>
         </translation>
@@ -521,10 +524,10 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
 
 %1</source>
         <translation>
-            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Datei konnte danach nicht gelesen werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n Datei wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Datei konnte danach nicht gelesen werden. Rückgängig bleibt für diese Datei verfügbar:
 
 %1</numerusform>
-            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Dateien konnten danach nicht gelesen werden. Rückgängig bleibt für sie verfügbar:
+            <numerusform>Die GPS-Daten von %n Dateien wurden möglicherweise wiederhergestellt: ExifTool hat sie geschrieben, aber die Dateien konnten danach nicht gelesen werden. Rückgängig bleibt für diese Dateien verfügbar:
 
 %1</numerusform>
         </translation>
@@ -662,6 +665,36 @@ Die meisten Anwendungen bevorzugen die EXIF-Angabe gegenüber der QuickTime-Anga
     <message>
         <source>Undo done</source>
         <translation>Rückgängig abgeschlossen</translation>
+    </message>
+    <message>
+        <source>GPS data removed</source>
+        <translation>GPS-Daten entfernt</translation>
+    </message>
+    <message numerus="yes">
+        <source>The QuickTime GPS positions of %n of %1 files stay, as warned: QuickTime positions are read only. Any other GPS data was removed from these files:
+
+%2</source>
+        <translation>
+            <numerusform>Die QuickTime-GPS-Position von %n von %1 Dateien bleibt wie angekündigt erhalten: QuickTime-Positionen sind schreibgeschützt. Alle übrigen GPS-Daten wurden aus dieser Datei entfernt:
+
+%2</numerusform>
+            <numerusform>Die QuickTime-GPS-Positionen von %n von %1 Dateien bleiben wie angekündigt erhalten: QuickTime-Positionen sind schreibgeschützt. Alle übrigen GPS-Daten wurden aus diesen Dateien entfernt:
+
+%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The QuickTime GPS positions of %n files stay, as warned: QuickTime positions are read only. Any other GPS data was removed from the files:
+
+%1</source>
+        <translation>
+            <numerusform>Die QuickTime-GPS-Position von %n Datei bleibt wie angekündigt erhalten: QuickTime-Positionen sind schreibgeschützt. Alle übrigen GPS-Daten wurden aus der Datei entfernt:
+
+%1</numerusform>
+            <numerusform>Die QuickTime-GPS-Positionen von %n Dateien bleiben wie angekündigt erhalten: QuickTime-Positionen sind schreibgeschützt. Alle übrigen GPS-Daten wurden aus den Dateien entfernt:
+
+%1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
