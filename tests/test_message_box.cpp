@@ -10,8 +10,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using test_support::act_on_modal_later;
@@ -153,6 +155,53 @@ private slots:
             QCOMPARE(ko::input_get_item(nullptr, "Track", "Choose", tracks, current, false, &ok),
                      current == 1 ? QString("Noon") : QString());
         }
+    }
+
+    // A name without blanks wider than the screen: a box wraps it, the item
+    // dialog elides it in the middle.
+    void long_names_fit_the_screen_data()
+    {
+        QTest::addColumn<int>("items"); // none: a box that names a file
+        QTest::addColumn<int>("length");
+        QTest::newRow("box, 180 characters") << 0 << 180;
+        QTest::newRow("track dialog, 369 characters") << 3 << 369;
+        QTest::newRow("1,500 tracks, 369 characters") << 1500 << 369;
+    }
+
+    void long_names_fit_the_screen()
+    {
+        QFETCH(int, items);
+        QFETCH(int, length);
+        const QString name = QString(length, 'n');
+        const QString text = "Not read:\n/home/" + name;
+        bool fits = false;
+        bool whole = false;
+        act_on_modal_later([&](QWidget* w) {
+            fits = w->frameGeometry().width() <= w->screen()->availableGeometry().width();
+            if (auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                // Its widest unbreakable piece and all its lines fit into the label.
+                fits = fits && label->minimumSizeHint().width() <= label->contentsRect().width()
+                    && label->heightForWidth(label->width()) <= label->height();
+                whole = QString(label->text()).remove(QChar(0x200B)) == text;
+            } else {
+                w->findChild<QComboBox*>()->setCurrentIndex(1);
+            }
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        if (items == 0) {
+            ko::message_box box(QMessageBox::Warning, "Error", text);
+            box.exec();
+            whole = whole && box.text() == text;
+        } else {
+            QStringList tracks{"Load all tracks", name + " (12 Points)", "Short (3 Points)"};
+            while (tracks.size() < items)
+                tracks << "Track";
+            int index = -1;
+            whole = ko::input_get_item(nullptr, "Select track", "Choose", tracks, 0, false, nullptr, {}, Qt::ImhNone,
+                                       &index) == tracks.at(1)
+                && index == 1;
+        }
+        QVERIFY(fits && whole);
     }
 
     void input_numbers_and_texts()

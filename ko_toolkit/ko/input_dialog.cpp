@@ -3,8 +3,12 @@
 #include "ko/dark_style.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QListView>
+#include <QScreen>
 #include <QStringListModel>
+#include <QStyleOptionComboBox>
 
 #include <cmath>
 #include <vector>
@@ -53,16 +57,17 @@ const char* const flat_style =
 
 // Lists longer than this cost the combo box time with every item (its size
 // hint measures each text, its list view lays out each row, its menu-like
-// popup does both again): see set_long_list.
+// popup does both again): see set_items and set_list_popup.
 constexpr int long_list = 1000;
 
-// The width of the widest of texts as the sum of its characters' advances,
-// each character measured once: no text is shaped.
-int widest_text(const QStringList& texts, const QFontMetrics& metrics)
-{
-    std::vector<int> advance(0x10000, -1);
-    int widest = 0;
-    for (const QString& text : texts) {
+// Widths of texts as the sums of their characters' advances, each character
+// measured once: no text is shaped.
+class text_widths {
+public:
+    explicit text_widths(const QFontMetrics& metrics) : metrics(metrics), advance(0x10000, -1) {}
+
+    int of(const QString& text) const
+    {
         int width = 0;
         for (const QChar c : text) {
             int& a = advance[c.unicode()];
@@ -70,31 +75,94 @@ int widest_text(const QStringList& texts, const QFontMetrics& metrics)
                 a = metrics.horizontalAdvance(c);
             width += a;
         }
-        widest = qMax(widest, width);
+        return width;
     }
-    return widest;
-}
 
-// Gives the dialog's combo box items as a list model over the texts, with
-// no item object per text, rows of one height, a width from widest_text and
-// a popup that is a plain list (as on Windows), which lays out only the rows
-// it shows: the time it takes no longer grows with every text's shaping.
-void set_long_list(QInputDialog& dialog, const QStringList& items)
+    const QFontMetrics metrics;
+
+private:
+    mutable std::vector<int> advance;
+};
+
+// The dialog's items as a list model over the texts. A text wider than room
+// is shown elided in the middle, so that neither the combo box nor its
+// popup is wider than the screen; what an editable box edits (the edit
+// role) is the whole text. Only the texts shown are elided.
+class fitted_items : public QStringListModel {
+public:
+    fitted_items(const QStringList& items, const QFontMetrics& metrics, QObject* parent)
+        : QStringListModel(items, parent), widths(metrics)
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant value = QStringListModel::data(index, role);
+        if (role != Qt::DisplayRole || widths.of(value.toString()) <= room)
+            return value;
+        return widths.metrics.elidedText(value.toString(), Qt::ElideMiddle, room);
+    }
+
+    const text_widths widths;
+    int room = 0;
+};
+
+// Gives the combo box a popup that is a plain list (as on Windows), which
+// lays out only the rows it shows, in rows of one height, and elides a text
+// to its rows' width: the menu-like popup lays out every row, shaping every
+// text, and cuts a text off at its edge.
+void set_list_popup(QComboBox* combo)
 {
-    dialog.setComboBoxItems(items.mid(0, 1)); // makes the combo box the dialog's input
-    auto* combo = dialog.findChild<QComboBox*>();
-    combo->setModel(new QStringListModel(items, combo));
     combo->setStyleSheet(QStringLiteral("QComboBox{combobox-popup:0;}"));
     if (auto* view = qobject_cast<QListView*>(combo->view())) {
         view->setUniformItemSizes(true);
         // Made for the menu-like popup, which scrolls by arrows.
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
+}
+
+// Gives the dialog's combo box the items. The box is as wide as the widest
+// text, or as the available width of the parent's screen leaves beside the
+// dialog's frame and margins and the box's frame and arrow; wider texts are
+// elided to that. A label wider than the screen leaves wraps.
+void set_items(QInputDialog& dialog, const QStringList& items)
+{
+    dialog.setComboBoxItems(items.mid(0, 1)); // makes the combo box the dialog's input
+    auto* combo = dialog.findChild<QComboBox*>();
     combo->ensurePolished();
-    const QFontMetrics metrics = combo->fontMetrics();
+    const QWidget* parent = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    // The frame of a window, as around the parent, and the margins of the
+    // layout the dialog makes when it is shown.
+    const QStyle* style = dialog.style();
+    const int decoration = parent ? parent->frameGeometry().width() - parent->width() : 0;
+    const int width = screen->availableGeometry().width() - decoration
+        - style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
+        - style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const int box_frame = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), combo).width();
+
+    auto* model = new fitted_items(items, combo->fontMetrics(), combo);
+    int widest = 0;
+    for (const QString& text : items)
+        widest = qMax(widest, model->widths.of(text));
+    // Sized by a number of X wide characters and the room of an icon, which
+    // the text takes when there is none: no text is measured again.
+    const int icon = combo->iconSize().width() + 4;
+    const int x = qMax(1, model->widths.metrics.horizontalAdvance(QLatin1Char('X')));
+    const int wanted = int(std::ceil(double(widest) / x));
+    const int length = qMin(wanted, qMax(0, width - box_frame - icon) / x);
+    model->room = length * x + icon;
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(
-        int(std::ceil(double(widest_text(items, metrics)) / qMax(1, metrics.horizontalAdvance(QLatin1Char('X'))))));
+    combo->setMinimumContentsLength(length);
+    if (items.size() > long_list || length < wanted)
+        set_list_popup(combo);
+    combo->setModel(model);
+
+    auto* label = dialog.findChild<QLabel*>();
+    if (label && label->sizeHint().width() > width)
+        label->setWordWrap(true);
 }
 
 bool run(QInputDialog& dialog, bool* ok)
@@ -150,11 +218,12 @@ QString input_get_item(QWidget* parent, const QString& title, const QString& lab
     input_dialog_style(&dialog);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
-    if (items.size() > long_list)
-        set_long_list(dialog, items);
+    set_items(dialog, items);
+    // By place: the shown text can be elided, and texts can repeat.
+    if (in_list)
+        dialog.findChild<QComboBox*>()->setCurrentIndex(current);
     else
-        dialog.setComboBoxItems(items);
-    dialog.setTextValue(start);
+        dialog.setTextValue(start);
     dialog.setComboBoxEditable(editable);
     dialog.setInputMethodHints(hints);
     if (!run(dialog, ok)) {
@@ -162,14 +231,16 @@ QString input_get_item(QWidget* parent, const QString& title, const QString& lab
             *index = in_list ? current : -1;
         return start;
     }
-    const QString text = dialog.textValue();
-    if (index) {
-        // The combo box knows which of several equal texts was picked; a text
-        // typed into an editable one is looked up.
-        const auto* combo = dialog.findChild<QComboBox*>();
-        const int picked = combo ? combo->currentIndex() : -1;
-        *index = picked >= 0 && picked < items.size() && items.at(picked) == text ? picked : items.indexOf(text);
-    }
+    // The combo box knows which of several equal texts was picked, and
+    // gives it whole (its shown text can be elided); a text typed into an
+    // editable one is looked up.
+    QString text = dialog.textValue();
+    const int picked = dialog.findChild<QComboBox*>()->currentIndex();
+    const bool is_picked = picked >= 0 && picked < items.size() && (!editable || items.at(picked) == text);
+    if (is_picked)
+        text = items.at(picked);
+    if (index)
+        *index = is_picked ? picked : items.indexOf(text);
     return text;
 }
 

@@ -25,6 +25,8 @@ int input_get_int(QWidget* parent, const QString& title, const QString& label, i
                   int max = 2147483647, int step = 1, bool* ok = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
 // Starts with items[current], or an empty text when current is outside the list.
+// An item wider than the parent's screen leaves room for is shown elided in
+// the middle, and returned whole.
 // *index (when given) gets the position of the returned item in items, which
 // tells apart items of equal text; -1 when the text is none of the items.
 QString input_get_item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,

@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 namespace ko {
 
@@ -21,6 +23,38 @@ const char* const box_style =
     "QAbstractButton:disabled{color:rgba(129,136,133,50%);}";
 
 const char* const icon_label_style = "background: none; background-color: rgb(47,47,47); color: rgb(184,196,191);";
+
+// Zero width space: a place where a line may break, not drawn.
+const QChar break_opportunity(0x200B);
+
+// The text with a break opportunity between the characters (graphemes) of
+// each run between the places where a line may break that is wider than
+// room: QLabel wraps lines only at those places, and a run wider than the
+// label is cut off at its edge.
+QString with_break_opportunities(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QString shown;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (int from = 0, to = 0; from < text.size(); from = to) {
+        to = qMax(lines.toNextBoundary(), from + 1);
+        const QString run = text.mid(from, to - from);
+        int drawn = run.size(); // a line's trailing blanks take no room
+        while (drawn > 0 && run.at(drawn - 1).isSpace())
+            --drawn;
+        if (metrics.horizontalAdvance(run.left(drawn)) <= room) {
+            shown += run;
+            continue;
+        }
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, run);
+        for (int start = 0, end = 0; start < run.size(); start = end) {
+            end = qMax(graphemes.toNextBoundary(), start + 1);
+            if (start > 0)
+                shown += break_opportunity;
+            shown += run.midRef(start, end - start);
+        }
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -50,6 +84,35 @@ void message_box::set_buttons(QMessageBox::StandardButtons buttons, QMessageBox:
                  && button_box->buttonRole(button) == QDialogButtonBox::AcceptRole)
             setDefaultButton(button);
     }
+}
+
+int message_box::exec()
+{
+    const QString given = text();
+    const int result = QMessageBox::exec();
+    if (text() != given)
+        setText(given);
+    return result;
+}
+
+void message_box::showEvent(QShowEvent* event)
+{
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QString given = text();
+    const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(given));
+    if (label && plain) {
+        // QMessageBox sizes itself only while visible, as it is now: its
+        // label gets the room it can have.
+        setText(given);
+        const QString shown = with_break_opportunities(given, label->fontMetrics(), label->contentsRect().width());
+        if (shown != given) {
+            setText(shown);
+            // Selected and copied, the text would carry the breaks along.
+            label->setTextInteractionFlags(label->textInteractionFlags()
+                                           & ~(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+        }
+    }
+    QMessageBox::showEvent(event);
 }
 
 QMessageBox::StandardButton message_box::exec_logged()

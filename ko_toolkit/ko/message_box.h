@@ -2,6 +2,8 @@
 // Dark message boxes. The static helpers add the standard buttons, pick the
 // default button, relabel Yes/No/Cancel where asked, run the box modally and
 // return the clicked standard button (Cancel when the box ended without one).
+// A run of the text that no line of the box can hold (a path or a name
+// without blanks) is shown wrapped.
 
 #include <QMessageBox>
 
@@ -22,6 +24,9 @@ public:
     void set_buttons(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button);
 
     QMessageBox::StandardButton exec_logged();
+
+    // Runs the box; text() is again the given text when it returns.
+    int exec() override;
 
     using QWidget::show;
 
@@ -58,6 +63,11 @@ public:
     static QMessageBox::StandardButton critical_yes_no(QWidget* parent, const QString& title, const QString& text,
                                                        const QString& yes_text, const QString& no_text,
                                                        QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+
+protected:
+    // Gives each run of the text that would be cut off break opportunities
+    // between its characters, for the time the box is shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void set_button_text(QMessageBox::StandardButton which, const QString& text);
