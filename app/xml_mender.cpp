@@ -112,8 +112,9 @@ bool xml_names::ends_doctype(char c, char& quote, bool& in_subset)
 
 // The reference that p starts with (at its '&'): a character reference to a
 // character XML allows, or a reference to a predefined entity, is kept; a
-// reference to another character becomes a blank, and any other '&' stands
-// for itself. False when more text is needed to decide.
+// reference to another character becomes a blank, one to U+FDD0 a
+// replacement character as that character in the file does, and any other
+// '&' stands for itself. False when more text is needed to decide.
 bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used, QByteArray& out) const
 {
     if (size > 1 && p[1] == '#') {
@@ -131,7 +132,9 @@ bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used,
             return false;
         if (digits > 0 && digits <= longest_character_reference && i < size && p[i] == ';') {
             used = i + 1;
-            if (is_xml_char(code))
+            if (code == ampersand)
+                out += replacement_utf8;
+            else if (is_xml_char(code))
                 out.append(p, used);
             else
                 out += ' ';

@@ -389,6 +389,8 @@ QList<lenient_file> lenient_files()
          two_points(declaration, "Twice", "d", "lat=\"1\" lon=\"8.1\" lat=\"47.1\""),
          QString("[Twice]") + both_points, ""},
         {"cut_off.gpx", cut.left(cut.indexOf("<desc>") + 8), "[Cut] 2023-05-01T10:00:00Z 47.1 8.1", "line 4, column 36"},
+        {"reference_to_fdd0.gpx", two_points(declaration, "x&#xFDD0;y&#64976;z&#x000fDd0;", "Fish & Chips"),
+         QString::fromUtf8("[x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD]") + both_points, ""},
         {"utf32le.gpx", utf32le(QString::fromLatin1(two_points("<?xml version=\"1.0\" encoding=\"UTF-32\"?>\n",
                                                                "@", "d"))
                                     .replace("@", zwoelf)),
