@@ -147,6 +147,40 @@ void mend_declaration(QByteArray& text, bool rename)
         text.replace(start + encoding.capturedStart(1), encoding.capturedLength(1), "UTF-8");
 }
 
+// 0x80 in each byte of word that is c, 0 in the others.
+quint64 bytes_equal(quint64 word, char c)
+{
+    constexpr quint64 low_bits = 0x7F7F7F7F7F7F7F7FULL;
+    const quint64 x = word ^ (0x0101010101010101ULL * uchar(c));
+    return ~(((x & low_bits) + low_bits) | x | low_bits);
+}
+
+// The line ends in size bytes at p, counted as the XML reader counts them:
+// "\r\n", a lone '\r' and a lone '\n' are one each. before is the byte
+// before p. Eight bytes at a time, as it runs over all of a long item.
+qint64 count_line_ends(const char* p, qint64 size, char before)
+{
+    qint64 count = 0;
+    quint64 cr_before = before == '\r' ? 1 : 0; // 1 when the byte before the word is one
+    qint64 i = 0;
+    while (i + 8 <= size) {
+        // The line ends in each byte of the words, at most one a word.
+        quint64 lanes = 0;
+        for (int words = 0; words < 255 && i + 8 <= size; ++words, i += 8) {
+            const quint64 word = qFromLittleEndian<quint64>(p + i);
+            const quint64 cr = bytes_equal(word, '\r');
+            const quint64 lf = bytes_equal(word, '\n') & ~((cr << 8) | (cr_before << 7));
+            lanes += (cr | lf) >> 7;
+            cr_before = cr >> 63;
+        }
+        constexpr quint64 even_bytes = 0x00FF00FF00FF00FFULL;
+        count += qint64((((lanes & even_bytes) + ((lanes >> 8) & even_bytes)) * 0x0001000100010001ULL) >> 48);
+    }
+    for (char last = i > 0 ? p[i - 1] : before; i < size; last = p[i++])
+        count += p[i] == '\r' || (p[i] == '\n' && last != '\r');
+    return count;
+}
+
 // Follows a file's text as it streams by, as the XML reader will read it:
 // comments, instructions, CDATA sections, tags and document types, with
 // their quotes and the internal subset, apart from the text. It stops what
@@ -158,10 +192,17 @@ void mend_declaration(QByteArray& text, bool rename)
 // or comes near the limit of attributes. And the reader keeps an unfinished
 // comment, instruction or CDATA section whole, at six bytes a character,
 // and reads it again with every block: of such an item only the start is
-// passed on, which is all of any real one.
+// passed on, which is all of any real one; where the rest held line ends,
+// the scanner says so at the item's end.
 class markup_scanner
 {
 public:
+    // A long item whose end left out held line ends: where the item ends in
+    // the text that scan() gave back, and the line ends left out.
+    struct cut {
+        int at;
+        qint64 line_ends;
+    };
     // Takes the next block, at_end marking the last, and gives back the text
     // to hand to the XML reader: the block (after what was held back of the
     // last one), with the end of long items left out and the start of a
@@ -170,6 +211,9 @@ public:
     // Why the text cannot be read within bounds, once it has come in a
     // block scanned; null while it can.
     const char* hostile() const { return refusal; }
+    // The items that end in the text the last scan() gave back and whose
+    // parts left out held line ends, in their order.
+    const std::vector<cut>& cuts() const { return cut_items; }
 
 private:
     enum class state { text, tag, comment, cdata, instruction, doctype };
@@ -180,9 +224,12 @@ private:
     int attributes = 0;      // of the start tag read now
     qint64 offset = 0;       // of the text scanned now in the whole text
     qint64 doctype_start = 0;
-    qint64 item_length = 0;  // of the comment, instruction or CDATA section read now
-    bool item_cut = false;   // and whether its end is left out
-    QByteArray carry;        // the start of a marker split off the last block
+    qint64 item_length = 0;    // of the comment, instruction or CDATA section read now
+    bool item_cut = false;     // and whether its end is left out
+    qint64 item_line_ends = 0; // and the line ends in what is left out
+    QByteArray carry;          // the start of a marker split off the last block
+    char before_carry = 0;     // the byte before it
+    std::vector<cut> cut_items;
     const char* refusal = nullptr;
 };
 
@@ -190,6 +237,7 @@ QByteArray markup_scanner::scan(const QByteArray& block, bool at_end)
 {
     const QByteArray data = carry.isEmpty() ? block : carry + block;
     carry.clear();
+    cut_items.clear();
     const char* const p = data.constData();
     const int size = data.size();
     const auto starts = [&](int at, const char* marker) {
@@ -221,6 +269,8 @@ QByteArray markup_scanner::scan(const QByteArray& block, bool at_end)
                 if (!item_cut)
                     out += ' ';
                 item_cut = true;
+                const int from = i + kept;
+                item_line_ends += count_line_ends(p + from, end - from, from > 0 ? p[from - 1] : before_carry);
                 passed = end;
             }
             item_length += end - i;
@@ -228,6 +278,8 @@ QByteArray markup_scanner::scan(const QByteArray& block, bool at_end)
             if (found_at < 0 || doctype_too_long(i))
                 break;
             i += int(std::strlen(closing));
+            if (item_line_ends > 0)
+                cut_items.push_back({passed == 0 ? i : out.size() + i - passed, item_line_ends});
             where = in_doctype ? state::doctype : state::text;
             continue;
         }
@@ -241,6 +293,7 @@ QByteArray markup_scanner::scan(const QByteArray& block, bool at_end)
                     i += where == state::comment ? 4 : 2;
                     item_length = 0;
                     item_cut = false;
+                    item_line_ends = 0;
                     continue;
                 }
                 if (starts(i, "<!ATTLIST"))
@@ -286,6 +339,7 @@ QByteArray markup_scanner::scan(const QByteArray& block, bool at_end)
             break;
         item_length = 0;
         item_cut = false;
+        item_line_ends = 0;
         if (starts(i, "<!--")) {
             where = state::comment;
             i += 4;
@@ -311,6 +365,8 @@ QByteArray markup_scanner::scan(const QByteArray& block, bool at_end)
     doctype_too_long(i);
     if (i < size && !refusal)
         carry = data.mid(i);
+    if (i > 0)
+        before_carry = p[i - 1];
     offset += i;
     if (passed == 0)
         return i == size ? data : data.left(i);
@@ -387,6 +443,8 @@ public:
     bool read(QList<gpx_track>& tracks, const QString& path, std::optional<gpx_parser::break_off>& broken);
     // Where and why reading stopped.
     std::string stop_text() const;
+    // The line of the file where reading stopped.
+    qint64 file_line() const;
 
 private:
     // A prefix bound by an element: whether to a GPX namespace, and the
@@ -400,6 +458,7 @@ private:
 
     QXmlStreamReader::TokenType next();
     bool feed();
+    void reach_cuts();
     bool read_block();
     bool is(QLatin1String local) const;
     bool skip();
@@ -428,6 +487,14 @@ private:
     qint64 bytes_read = 0;
     QByteArray unfed;           // scanned text the reader has not been given yet
     qint64 unfed_file_bytes = 0; // the bytes of the file it was made of
+    // The long items cut short in the text scanned last, whose first
+    // unfed_taken bytes the reader was given, up to the item next_cut.
+    std::vector<markup_scanner::cut> unfed_cuts;
+    std::size_t next_cut = 0;
+    int unfed_taken = 0;
+    // The ends of those items that the reader has reached, at its character
+    // offset there, with the line ends left out of them.
+    std::vector<std::pair<qint64, qint64>> reached_cuts;
     // The bytes of the file behind the text the reader took since it last
     // gave a token: mending makes more text of a bare '&', decoding of a
     // Latin-1 letter.
@@ -443,7 +510,6 @@ private:
     QByteArray messages;
     qint64 empty_tracks = 0;
     qint64 unknown_nodes = 0;
-    QDateTime last_time; // of the last point read whole that has one
 };
 
 // The next token; feeds the reader a block whenever it runs out of data.
@@ -512,25 +578,43 @@ bool gpx_stream::feed()
         refused = "one of its items is too long";
         return false;
     }
-    while (unfed.isEmpty())
+    for (;;) {
+        reach_cuts();
+        if (!unfed.isEmpty())
+            break;
         if (!read_block())
             return false;
+    }
     const qint64 room = token_limit + 1 - fed_since_token;
-    QByteArray part;
-    if (unfed_file_bytes <= room) {
-        part.swap(unfed);
-        fed_since_token += unfed_file_bytes;
-        unfed_file_bytes = 0;
-    } else {
+    // Up to the end of the next item cut short, so that the reader stands
+    // there when it asks for more (and has no token of it to read again).
+    int size = next_cut < unfed_cuts.size() ? unfed_cuts[next_cut].at - unfed_taken : unfed.size();
+    qint64 file_bytes = unfed_file_bytes * size / unfed.size();
+    if (file_bytes > room) {
         // As much of the text as stands for room bytes of the file.
-        const int size = int(qMax<qint64>(1, unfed.size() * room / unfed_file_bytes));
+        size = int(qBound<qint64>(1, unfed.size() * room / unfed_file_bytes, size));
+        file_bytes = room;
+    }
+    QByteArray part;
+    if (size == unfed.size()) {
+        part.swap(unfed);
+    } else {
         part = unfed.left(size);
         unfed.remove(0, size);
-        fed_since_token += room;
-        unfed_file_bytes -= room;
     }
+    unfed_taken += size;
+    fed_since_token += file_bytes;
+    unfed_file_bytes -= file_bytes;
     xml.addData(part);
     return true;
+}
+
+// Notes where the reader stands, having taken all it was given, for the
+// items cut short that end there.
+void gpx_stream::reach_cuts()
+{
+    for (; next_cut < unfed_cuts.size() && unfed_cuts[next_cut].at == unfed_taken; ++next_cut)
+        reached_cuts.emplace_back(xml.characterOffset(), unfed_cuts[next_cut].line_ends);
 }
 
 // Reads, decodes, mends and scans the next block of the file into unfed;
@@ -601,6 +685,9 @@ bool gpx_stream::read_block()
         progress(bytes_read, file.size());
     unfed = markup.scan(utf8, at_end);
     unfed_file_bytes = block.size();
+    unfed_cuts = markup.cuts();
+    next_cut = 0;
+    unfed_taken = 0;
     refused = markup.hostile();
     return !refused && !(at_end && unfed.isEmpty());
 }
@@ -679,8 +766,6 @@ bool gpx_stream::read_point(gpx_point& point)
                 return false;
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            if (point.time.isValid())
-                last_time = point.time;
             return true;
         } else if (token == QXmlStreamReader::Invalid) {
             return false;
@@ -783,6 +868,10 @@ bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path, std::option
     gpx_track waypoints;
     waypoints.name = gpx_parser::tr("Waypoints");
     int track_counter = 0;
+    // The track that reading stopped in, when it has points: its index, or
+    // for the waypoints their list's.
+    int cut_track = -1;
+    bool cut_waypoints = false;
     // The nodes directly in the root element, up to its end tag.
     while (token != QXmlStreamReader::Invalid && depth > 0) {
         token = next();
@@ -790,12 +879,17 @@ bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path, std::option
         switch (token) {
         case QXmlStreamReader::StartElement:
             if (is(QLatin1String("trk"))) {
+                const int before = tracks.size();
                 ok = read_track(++track_counter, tracks);
+                if (!ok && tracks.size() > before)
+                    cut_track = before;
             } else if (is(QLatin1String("wpt"))) {
                 waypoints.points.append(gpx_point());
                 ok = read_point(waypoints.points.last());
-                if (!ok)
+                if (!ok) {
                     waypoints.points.removeLast();
+                    cut_waypoints = true;
+                }
             } else if (is(QLatin1String("metadata"))) {
                 ok = skip();
             } else {
@@ -824,6 +918,8 @@ bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path, std::option
         if (!ok)
             token = QXmlStreamReader::Invalid;
     }
+    // Then every point is read.
+    const bool root_closed = token != QXmlStreamReader::Invalid;
     // What follows the root must be well-formed too.
     while (token != QXmlStreamReader::Invalid && token != QXmlStreamReader::EndDocument)
         token = next();
@@ -837,8 +933,11 @@ bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path, std::option
         tracks.clear();
         return false;
     }
-    if (!waypoints.points.isEmpty())
+    if (!waypoints.points.isEmpty()) {
+        if (cut_waypoints)
+            cut_track = tracks.size();
         tracks.append(waypoints);
+    }
     if (unknown_nodes > unknown_node_limit)
         say(QStringLiteral("%1 more unknown elements and nodes at the top level are not named: %2")
                 .arg(unknown_nodes - unknown_node_limit)
@@ -848,19 +947,36 @@ bool gpx_stream::read(QList<gpx_track>& tracks, const QString& path, std::option
                 .arg(empty_tracks - empty_track_limit)
                 .arg(path));
     std::cout.write(messages.constData(), messages.size()) << std::flush;
-    if (token == QXmlStreamReader::Invalid) {
+    if (token == QXmlStreamReader::Invalid && root_closed) {
+        std::cout << "GPX file read to the end of its root element; what follows is damaged at " << stop_text()
+                  << ": " << path.toLocal8Bit().constData() << std::endl;
+    } else if (token == QXmlStreamReader::Invalid) {
         std::cout << "GPX file read only up to " << stop_text() << ", the points before are kept: "
                   << path.toLocal8Bit().constData() << std::endl;
         if (!tracks.isEmpty())
-            broken = gpx_parser::break_off{xml.lineNumber(), last_time};
+            broken = gpx_parser::break_off{file_line(), cut_track};
     }
     return true;
+}
+
+// The reader counts the lines of the text it was given: the parts of long
+// items left out of it held line ends too, which count once the reader is
+// past the item. Within an item it names the line of its start or of a
+// place before the part left out.
+qint64 gpx_stream::file_line() const
+{
+    const qint64 at = xml.characterOffset();
+    qint64 line = xml.lineNumber();
+    for (const auto& [end, line_ends] : reached_cuts)
+        if (end <= at)
+            line += line_ends;
+    return line;
 }
 
 std::string gpx_stream::stop_text() const
 {
     return QStringLiteral("line %1, column %2 (%3)")
-        .arg(xml.lineNumber())
+        .arg(file_line())
         .arg(xml.columnNumber())
         .arg(xml.errorString())
         .toLocal8Bit()

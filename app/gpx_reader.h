@@ -52,10 +52,14 @@ public:
     // Where a file that breaks off (damaged, or cut short by a copy or a
     // dead battery) was read up to; its points before are in `tracks`.
     struct break_off {
-        qint64 line = 0;     // the line where reading stopped
-        QDateTime last_time; // of the last point kept that has one; else invalid
+        qint64 line = 0; // the line of the file where reading stopped
+        // The index in `tracks` of the track it cut short: the track read
+        // then, or the waypoints when it broke off in one; -1 when it fell
+        // between the elements of the root or the track had no point yet.
+        int track = -1;
     };
-    // Set only when the file breaks off after points were kept.
+    // Set only when the file breaks off before its root element closed and
+    // after points were kept.
     std::optional<break_off> broken;
 
     // Reads an ISO 8601 time as GPX means it: blanks around it are ignored

@@ -976,9 +976,13 @@ void MainWindow::load_gpx_file(const QString& path)
         }
         // A track without a point that has a time and valid coordinates,
         // an empty one included, gives no position: it counts as no track.
-        tracks.erase(std::remove_if(tracks.begin(), tracks.end(),
-                                    [](const gpx_track& track) { return track.points.isEmpty(); }),
-                     tracks.end());
+        // The track cut short keeps its index among those left.
+        const auto empty = [](const gpx_track& track) { return track.points.isEmpty(); };
+        if (broken && broken->track >= 0) {
+            const auto cut = tracks.cbegin() + broken->track;
+            broken->track = empty(*cut) ? -1 : broken->track - int(std::count_if(tracks.cbegin(), cut, empty));
+        }
+        tracks.erase(std::remove_if(tracks.begin(), tracks.end(), empty), tracks.end());
         if (dropped > 0)
             qWarning("%d point(s) of '%s' without valid coordinates or time were dropped.", dropped,
                      qUtf8Printable(path));
@@ -995,6 +999,17 @@ void MainWindow::load_gpx_file(const QString& path)
         return;
     }
 
+    // The damaged-file box speaks of the track in use. The parser names the
+    // track that the break cut short, if any: a single track, the file's only
+    // one or one chosen, gets the box only when it is that track, as any
+    // other ends whole before the break; all tracks merged always get it, as
+    // they lack what followed the break. The time it gives is that of the
+    // last point in use of the track cut short, the last one kept here: the
+    // points are still in the order of the file.
+    QDateTime break_time;
+    if (broken && broken->track >= 0)
+        break_time = tracks.at(broken->track).points.last().time;
+    int in_use = 0; // the index of the track in use, -1 for all merged
     gpx_track chosen;
     if (tracks.size() == 1) {
         chosen = tracks.first();
@@ -1024,6 +1039,7 @@ void MainWindow::load_gpx_file(const QString& path)
         }
         if (!ok || index < 0)
             return;
+        in_use = index - 1;
         if (index == 0) {
             chosen.name = tr("Merged Track");
             int points = 0;
@@ -1039,15 +1055,15 @@ void MainWindow::load_gpx_file(const QString& path)
     }
     gpx_file_edit->setText(path);
     table_model->set_gpx_track(chosen);
-    if (!broken)
+    if (!broken || (in_use >= 0 && in_use != broken->track))
         return;
     // Said once the track is in use: photos after the place where the file
     // breaks off get no position from it.
     QString text = tr("This GPX file is damaged and breaks off at line %1. It was read only up to there; the "
                       "points before are used.")
                        .arg(broken->line);
-    if (broken->last_time.isValid()) {
-        const QString time = broken->last_time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
+    if (break_time.isValid()) {
+        const QString time = break_time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
         text += QLatin1Char(' ') + tr("The last of them was recorded at %1.").arg(time);
     }
     ko::message_box::warning(this, tr("Damaged GPX file"),

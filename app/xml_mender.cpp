@@ -59,6 +59,15 @@ int digit_value(uchar c, bool hex)
     return -1;
 }
 
+// The line ends of text left out of a tag, where they are blanks: each as
+// one '\n', so that the lines of the mended text are those of the file.
+void keep_line_ends(const char* p, int size, QByteArray& out)
+{
+    for (int i = 0; i < size; ++i)
+        if (p[i] == '\r' || (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')))
+            out += '\n';
+}
+
 // Copies bytes with control characters as blanks.
 void copy_plain(const char* p, int size, QByteArray& out)
 {
@@ -112,8 +121,9 @@ bool xml_names::ends_doctype(char c, char& quote, bool& in_subset)
 
 // The reference that p starts with (at its '&'): a character reference to a
 // character XML allows, or a reference to a predefined entity, is kept; a
-// reference to another character becomes a blank, and any other '&' stands
-// for itself. False when more text is needed to decide.
+// reference to another character becomes a blank, one to U+FDD0 a
+// replacement character as that character in the file does, and any other
+// '&' stands for itself. False when more text is needed to decide.
 bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used, QByteArray& out) const
 {
     if (size > 1 && p[1] == '#') {
@@ -131,7 +141,9 @@ bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used,
             return false;
         if (digits > 0 && digits <= longest_character_reference && i < size && p[i] == ';') {
             used = i + 1;
-            if (is_xml_char(code))
+            if (code == ampersand)
+                out += replacement_utf8;
+            else if (is_xml_char(code))
                 out.append(p, used);
             else
                 out += ' ';
@@ -155,8 +167,9 @@ bool xml_mender::mend_reference(const char* p, int size, bool at_end, int& used,
 }
 
 // A whole tag, from its '<' to its '>': of attributes given more than once
-// the last counts, as it would overwrite the others; references and control
-// characters are mended as in text.
+// the last counts, as it would overwrite the others, and of the others only
+// their line ends are kept; references and control characters are mended as
+// in text.
 void xml_mender::mend_tag(const char* p, int size, QByteArray& out) const
 {
     const auto mend_text = [this, &out](const char* text, int length) {
@@ -239,8 +252,10 @@ void xml_mender::mend_tag(const char* p, int size, QByteArray& out) const
     // An attribute written right after the one before gets a blank, which
     // also keeps it apart from the element name when that one is dropped.
     for (std::size_t k = 0; k < attributes.size(); ++k) {
-        if (!is_last(k))
+        if (!is_last(k)) {
+            keep_line_ends(p + attributes[k].from, attributes[k].to - attributes[k].from, out);
             continue;
+        }
         if (!attributes[k].blank_before)
             out += ' ';
         mend_text(p + attributes[k].from, attributes[k].to - attributes[k].from);

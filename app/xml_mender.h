@@ -3,7 +3,7 @@
 // as the text streams by: control characters (raw or as character
 // references), references to entities other than the five predefined
 // ones (a file that declares entities is not read), bare ampersands, and
-// attributes given twice in one tag.
+// attributes given twice in one tag. The mended text keeps the file's lines.
 
 #include <QByteArray>
 #include <QString>

@@ -519,38 +519,67 @@ private slots:
         w->clear_files();
     }
 
-    // A logger's file cut off in a point (the battery died): the points
-    // before are used, and a box says so once the track is in.
-    void gpx_cut_off_in_a_point()
+    // A damaged file (a logger's battery died): once the track is in, a box
+    // names the file's line where it breaks off if the track in use lacks
+    // what followed (the one cut short, or all merged), with the time of the
+    // last point in use of the track cut short.
+    void gpx_damaged_file_box_data()
     {
-        QSettings().setValue("sync_order", 4);
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("pick"); // in the track dialog
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("box"); // title|text before the path, empty for none
+        const auto at = [](const char* lat, const QString& time) { return QStringList{lat, "7", "2023-05-01T" + time}; };
+        const auto box = [](int line, const char* time) {
+            return QString("Damaged GPX file|This GPX file is damaged and breaks off at line %1. It was read only up to "
+                           "there; the points before are used. The last of them was recorded at 2023-05-01 %2 UTC.")
+                .arg(line)
+                .arg(time);
+        };
+        // The last points before the break have no position.
+        const QByteArray walk = window_support::gpx_text(
+            {{"Walk", {at("46.6", "08:39:30Z"), at("", "08:39:40Z"), at("91", "08:39:50Z"), at("47", "08:40:00Z")}}});
+        QByteArray cut = walk.chopped(44); // in the last time
+        const QByteArray two = window_support::gpx_text({{"Morning", {at("46.6", "08:38:00Z")}},
+                                                         {"Afternoon", {at("47", "14:00:00Z"), at("48", "14:30:00Z")}}});
+        QTest::newRow("cut short, in German") << cut << 0 << true
+            << QString::fromUtf8("Beschädigte GPX-Datei|Diese GPX-Datei ist beschädigt und bricht in Zeile 7 ab. Sie "
+                                 "wurde nur bis dorthin gelesen; die Punkte davor werden verwendet. Der letzte davon "
+                                 "wurde am 2023-05-01 08:39:30 UTC aufgezeichnet.");
+        QTest::newRow("whole track picked") << two.chopped(44) << 1 << false << QString();
+        QTest::newRow("tracks merged") << two.chopped(44) << 0 << false << box(8, "14:00:00");
+        QTest::newRow("text after the root") << walk + "notes\n" << 0 << false << QString();
+        cut.insert(cut.indexOf("<trk>"), "<!--\n" + QByteArray("a line of the comment\n").repeated(100000) + "-->\n");
+        QTest::newRow("long comment") << cut << 0 << false << box(100009, "08:39:30");
+    }
+
+    void gpx_damaged_file_box()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, pick);
+        QFETCH(bool, german);
         auto w = make_window();
-        w->load_files({photo_b}); // 08:40Z
-        const QString path = dir.filePath("cut.gpx");
-        QVERIFY(window_support::write_gpx(path, {{"Walk", {{"46.5", "7.5", "2023-05-01T08:30:00Z"},
-                                                           {"46.6", "7.6", "2023-05-01T08:39:30Z"}, {"46.7", "7.7", ""},
-                                                           {"47", "8", "2023-05-01T08:40:00Z"}}}}));
-        QVERIFY(QFile::resize(path, QFileInfo(path).size() - 44)); // in the last time
-        const QStringList expected{
-            "Damaged GPX file|This GPX file is damaged and breaks off at line 7. It was read only up to there; the "
-            "points before are used. The last of them was recorded at 2023-05-01 08:39:30 UTC.\n\n" + path,
-            QString::fromUtf8("Beschädigte GPX-Datei|Diese GPX-Datei ist beschädigt und bricht in Zeile 7 ab. Sie "
-                              "wurde nur bis dorthin gelesen; die Punkte davor werden verwendet. Der letzte davon "
-                              "wurde am 2023-05-01 08:39:30 UTC aufgezeichnet.\n\n") + path};
-        for (const bool in_german : {false, true}) {
-            QTranslator german;
-            QVERIFY(!in_german || (german.load(":/translations/de") && QCoreApplication::installTranslator(&german)));
-            w->gpx_file_edit->clear();
-            QString shown;
-            test_support::act_on_modal_later([&](QWidget* box) {
+        const QString path = dir.filePath("damaged.gpx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush());
+        QTranslator translator;
+        QVERIFY(!german || (translator.load(":/translations/de") && QCoreApplication::installTranslator(&translator)));
+        QString shown;
+        QTimer answer; // from the dialogs' own event loops
+        connect(&answer, &QTimer::timeout, [&]() {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                dialog->findChild<QComboBox*>()->setCurrentIndex(pick);
+                dialog->accept();
+            } else if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 if (!w->gpx_file_edit->text().isEmpty()) // the track is in
-                    shown = box->windowTitle() + "|" + qobject_cast<QMessageBox*>(box)->text();
-                box->close();
-            });
-            w->load_gpx_file(path);
-            QVERIFY2(shown == expected[in_german] && position_of(w->table_model, photo_b).lat == "46.60000000",
-                     qPrintable(shown));
-        }
+                    shown = message->windowTitle() + "|" + message->text();
+                message->close();
+            }
+        });
+        answer.start(20);
+        w->load_gpx_file(path);
+        QFETCH(QString, box);
+        QCOMPARE(shown, box.isEmpty() ? box : box + "\n\n" + path);
     }
 
     // While a GPX file is read the window's events go on, under the

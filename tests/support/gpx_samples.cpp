@@ -335,6 +335,11 @@ QList<lenient_file> lenient_files()
     const QByteArray two_doctypes = "refused, it has more than one document type";
     const QByteArray after_root = "refused, it has a document type after its root element's start";
     const QByteArray parameter_entities = "refused, its document type uses parameter entities";
+    // Cut off in the second point's time, after its description.
+    const auto cut_in_time = [](const QByteArray& description, const QByteArray& first = "lat=\"47.1\" lon=\"8.1\"") {
+        const QByteArray data = two_points(declaration, "Cut", description, first);
+        return data.left(data.indexOf("<time>2023-05-01T10:00:01"));
+    };
     return {
         {"attributes_24.gpx", two_points(declaration, "Many", "d", attributes(24)), QString("[Many]") + both_points,
          ""},
@@ -389,6 +394,16 @@ QList<lenient_file> lenient_files()
          two_points(declaration, "Twice", "d", "lat=\"1\" lon=\"8.1\" lat=\"47.1\""),
          QString("[Twice]") + both_points, ""},
         {"cut_off.gpx", cut.left(cut.indexOf("<desc>") + 8), "[Cut] 2023-05-01T10:00:00Z 47.1 8.1", "line 4, column 36"},
+        // The line named is the file's, also past the parts of long items
+        // left out and the attributes left out of a tag.
+        {"cut_after_long_comment.gpx", cut_in_time("<!--" + QByteArray("a comment line\r\n").repeated(100000) + "-->"),
+         "[Cut] 2023-05-01T10:00:00Z 47.1 8.1", "line 100004,"},
+        {"cut_after_long_cdata.gpx", cut_in_time("<![CDATA[" + QByteArray("a section line\r").repeated(100000) + "]]>"),
+         "[Cut] 2023-05-01T10:00:00Z 47.1 8.1", "line 100004,"},
+        {"cut_after_attribute_twice.gpx", cut_in_time("d", "lat=\"1\"\r\n lat=\"47.1\" lon=\"8.1\""),
+         "[Cut] 2023-05-01T10:00:00Z 47.1 8.1", "line 5,"},
+        {"reference_to_fdd0.gpx", two_points(declaration, "x&#xFDD0;y&#64976;z&#x000fDd0;", "Fish & Chips"),
+         QString::fromUtf8("[x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD]") + both_points, ""},
         {"utf32le.gpx", utf32le(QString::fromLatin1(two_points("<?xml version=\"1.0\" encoding=\"UTF-32\"?>\n",
                                                                "@", "d"))
                                     .replace("@", zwoelf)),

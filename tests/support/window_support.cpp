@@ -45,9 +45,14 @@ bool make_photo(const QString& path, const QString& date_time, bool has_gps, dou
 bool write_gpx(const QString& path, const QList<track_spec>& tracks)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream out(&file);
+    const QByteArray text = gpx_text(tracks);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QByteArray gpx_text(const QList<track_spec>& tracks)
+{
+    QString text;
+    QTextStream out(&text);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"test\">\n";
     for (const track_spec& track : tracks) {
         out << "<trk><name>" << track.name << "</name><trkseg>\n";
@@ -60,7 +65,8 @@ bool write_gpx(const QString& path, const QList<track_spec>& tracks)
         out << "</trkseg></trk>\n";
     }
     out << "</gpx>\n";
-    return true;
+    out.flush();
+    return text.toUtf8();
 }
 
 void queue_window_system_click(QWidget* widget)

@@ -22,6 +22,9 @@ struct track_spec {
     QList<QStringList> points;
 };
 bool write_gpx(const QString& path, const QList<track_spec>& tracks);
+// The text write_gpx writes: a line each for the XML declaration, the root's
+// start tag, a track's start, each point and a track's end, and "</gpx>".
+QByteArray gpx_text(const QList<track_spec>& tracks);
 
 // Queues a left click at the centre of widget into the window system's
 // event queue (asynchronous delivery), as a real mouse would.
